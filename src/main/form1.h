@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/form.h"
+#include "platform/gl_context.h"
+#include "platform/timer.h"
+
+// The main window: two chase views of the duel side by side, driven by its frame timer.
+class TForm1 : public platform::TForm {
+public:
+    TForm1();
+
+    platform::TTimer Timer;
+
+    void FormCreate(platform::TObject* Sender);
+    void FormKeyDown(platform::TObject* Sender, std::uint16_t& Key, platform::TShiftState Shift);
+    void FormPaint(platform::TObject* Sender);
+    void FormResize(platform::TObject* Sender);
+    void TimerTimer(platform::TObject* Sender);
+};
+
+// The one main window, assigned before its construction begins.
+extern TForm1* Form1;
+
+// Asks the window of `dc` for a drawable, OpenGL-capable, double-buffered RGBA pixel format.
+void setupPixelFormat(platform::DeviceContext dc);

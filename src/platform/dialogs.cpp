@@ -1,0 +1,225 @@
+#include "dialogs.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "application.h"
+#include "dialog_font.h"
+#include "event_targets.h"
+#include "form.h"
+#include "frame_extents.h"
+
+namespace platform {
+
+namespace {
+
+enum class Icon { none, stop };
+
+constexpr int kMargin = 14, kGap = 14, kIconSize = 32, kButtonW = 88, kButtonH = 26, kMinWidth = 200;
+constexpr Uint32 kFace = 0xF0F0F0, kButtonFace = 0xE1E1E1, kButtonBorder = 0x0078D7;
+
+std::function<void(const MessageBoxInfo&)> openedHook;
+class MessageDialog;
+std::vector<MessageDialog*> openDialogs;
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back() += c;
+    }
+    return lines;
+}
+
+// A red disc with a white cross, drawn pixel by pixel with soft edges.
+void drawStopIcon(SDL_Surface* surface, int left, int top) {
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x) {
+            double dx = x + 0.5 - kIconSize / 2.0, dy = y + 0.5 - kIconSize / 2.0;
+            double disc = std::clamp(15.0 - std::hypot(dx, dy), 0.0, 1.0);
+            if (disc <= 0) continue;
+            double cross = 0;
+            if (std::max(std::abs(dx), std::abs(dy)) < 8.0)
+                cross = std::clamp(2.2 - std::min(std::abs(dx - dy), std::abs(dx + dy)) / std::sqrt(2.0), 0.0, 1.0);
+            auto mix = [&](double red, double white, double back) {
+                double c = red * (1 - cross) + white * cross;
+                return static_cast<Uint8>(std::lround(c * disc + back * (1 - disc)));
+            };
+            Uint32 pixel = SDL_MapRGB(surface->format, mix(0xD3, 0xFF, 0xF0), mix(0x2F, 0xFF, 0xF0),
+                                      mix(0x2F, 0xFF, 0xF0));
+            SDL_Rect dot{left + x, top + y, 1, 1};
+            SDL_FillRect(surface, &dot, pixel);
+        }
+}
+
+void fill(SDL_Surface* surface, const SDL_Rect& rect, Uint32 rgb) {
+    SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF));
+}
+
+void drawText(SDL_Surface* surface, const std::string& text, int x, int y) {
+    TTF_Font* font = detail::dialogFont();
+    if (!font || text.empty()) return;
+    if (SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{0, 0, 0, 255})) {
+        SDL_Rect at{x, y, rendered->w, rendered->h};
+        SDL_BlitSurface(rendered, nullptr, surface, &at);
+        SDL_FreeSurface(rendered);
+    }
+}
+
+int textWidth(const std::string& text) {
+    TTF_Font* font = detail::dialogFont();
+    int w = 0, h = 0;
+    if (font && !text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    return w;
+}
+
+int lineHeight() {
+    TTF_Font* font = detail::dialogFont();
+    return font ? TTF_FontLineSkip(font) : 16;
+}
+
+class MessageDialog : public detail::EventTarget {
+public:
+    MessageDialog(const std::string& text, const std::string& caption, Icon icon, bool owned)
+        : info_{caption, text, icon == Icon::stop, owned}, lines_(splitLines(text)), icon_(icon) {
+        int textW = 0;
+        for (const std::string& line : lines_) textW = std::max(textW, textWidth(line));
+        int textH = static_cast<int>(lines_.size()) * lineHeight();
+        int iconW = icon_ == Icon::stop ? kIconSize + kGap : 0;
+        int contentH = std::max(textH, icon_ == Icon::stop ? kIconSize : 0);
+        int width = std::max({kMinWidth, 2 * kMargin + iconW + textW, 2 * kMargin + kButtonW});
+        int height = kMargin + contentH + kGap + kButtonH + kMargin;
+        textLeft_ = kMargin + iconW;
+        textTop_ = kMargin + (contentH - textH) / 2;
+        button_ = SDL_Rect{(width - kButtonW) / 2, kMargin + contentH + kGap, kButtonW, kButtonH};
+
+        window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_HIDDEN);
+        if (!window_) return;
+        detail::markAsDialog(window_);
+        TForm* owner = owned ? Application.MainForm : nullptr;
+        if (owner && owner->Visible())
+            SDL_SetWindowModalFor(window_, static_cast<SDL_Window*>(owner->nativeWindow()));
+        detail::registerTarget(this);
+    }
+
+    ~MessageDialog() override {
+        if (!window_) return;
+        detail::unregisterTarget(this);
+        SDL_DestroyWindow(window_);
+    }
+
+    // Shows the box and runs the message loop until it is dismissed or the application ends.
+    void run() {
+        if (!window_) return;
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+        paint();
+        openDialogs.push_back(this);
+        detail::pushModal(this);
+        if (openedHook) openedHook(info_);
+        while (!done_ && !Application.Terminated()) Application.HandleMessage();
+        detail::popModal(this);
+        std::erase(openDialogs, this);
+        SDL_HideWindow(window_);
+        // Back to the main window, as when a modal box's owner is enabled again.
+        if (detail::modalCount() == 0 && Application.MainForm && Application.MainForm->Visible())
+            SDL_RaiseWindow(static_cast<SDL_Window*>(Application.MainForm->nativeWindow()));
+    }
+
+    SDL_Window* sdlWindow() const override { return window_; }
+
+    void dismiss() { done_ = true; }
+
+    void handleEvent(const SDL_Event& event) override {
+        switch (event.type) {
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) done_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN)
+                    paint();
+                break;
+            case SDL_KEYDOWN:
+                // Repeats of a key held since before the box opened do not dismiss it.
+                if (event.key.repeat) break;
+                switch (event.key.keysym.sym) {
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                    case SDLK_ESCAPE: done_ = true; break;
+                    case SDLK_SPACE: spaceArmed_ = true; break;
+                    default: break;
+                }
+                break;
+            case SDL_KEYUP:
+                // Space presses the focused button; the click comes on release.
+                if (event.key.keysym.sym == SDLK_SPACE && spaceArmed_) done_ = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) mouseArmed_ = onButton(event.button.x, event.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && mouseArmed_ && onButton(event.button.x, event.button.y))
+                    done_ = true;
+                mouseArmed_ = false;
+                break;
+            default: break;
+        }
+    }
+
+private:
+    bool onButton(int x, int y) const {
+        SDL_Point p{x, y};
+        return SDL_PointInRect(&p, &button_);
+    }
+
+    void paint() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (!surface) return;
+        fill(surface, SDL_Rect{0, 0, surface->w, surface->h}, kFace);
+        if (icon_ == Icon::stop) drawStopIcon(surface, kMargin, kMargin);
+        int y = textTop_;
+        for (const std::string& line : lines_) {
+            drawText(surface, line, textLeft_, y);
+            y += lineHeight();
+        }
+        fill(surface, button_, kButtonBorder);
+        fill(surface, SDL_Rect{button_.x + 2, button_.y + 2, button_.w - 4, button_.h - 4}, kButtonFace);
+        drawText(surface, "OK", button_.x + (button_.w - textWidth("OK")) / 2,
+                 button_.y + (button_.h - lineHeight()) / 2);
+        SDL_UpdateWindowSurface(window_);
+    }
+
+    MessageBoxInfo info_;
+    std::vector<std::string> lines_;
+    Icon icon_;
+    SDL_Window* window_ = nullptr;
+    SDL_Rect button_{};
+    int textLeft_ = 0, textTop_ = 0;
+    bool done_ = false, spaceArmed_ = false, mouseArmed_ = false;
+};
+
+}  // namespace
+
+void ShowMessage(const std::string& text) { MessageDialog(text, Application.Title, Icon::none, true).run(); }
+
+void ShowErrorBox(const std::string& text) { MessageDialog(text, Application.Title, Icon::stop, true).run(); }
+
+void ShowPlainMessageBox(const std::string& text, const std::string& caption) {
+    MessageDialog(text, caption, Icon::none, false).run();
+}
+
+int OpenMessageBoxes() { return static_cast<int>(openDialogs.size()); }
+
+void SetMessageBoxOpenedHook(std::function<void(const MessageBoxInfo&)> hook) { openedHook = std::move(hook); }
+
+bool DismissTopMessageBox() {
+    if (openDialogs.empty()) return false;
+    openDialogs.back()->dismiss();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+#include <SDL2/SDL.h>
+// Routing of window-system events to the platform's windows, and the stack of open modal boxes.
+namespace platform::detail {
+
+class EventTarget {
+public:
+    virtual ~EventTarget() = default;
+    virtual SDL_Window* sdlWindow() const = 0;
+    virtual void handleEvent(const SDL_Event& event) = 0;
+};
+
+void registerTarget(EventTarget* target);
+void unregisterTarget(EventTarget* target);
+void dispatchEvent(const SDL_Event& event);
+
+// While a modal box is open, every other window takes no keys, clicks or close requests.
+void pushModal(EventTarget* box);
+void popModal(EventTarget* box);
+int modalCount();
+
+// Calls an event handler inside the form library's guard: an error that leaves it is shown in the
+// error box and the handler is not resumed.
+template <class F>
+void callGuarded(F&& handler);
+
+}  // namespace platform::detail
+
+#include "application.h"
+#include "errors.h"
+
+template <class F>
+void platform::detail::callGuarded(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        Application.ShowException(error);
+    } catch (...) {
+        Application.ShowException(Exception("Unknown error"));
+    }
+}

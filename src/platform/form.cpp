@@ -1,0 +1,143 @@
+#include "form.h"
+
+#include <algorithm>
+
+#include "application.h"
+#include "errors.h"
+#include "event_targets.h"
+#include "frame_extents.h"
+#include "key_map.h"
+
+namespace platform {
+
+struct TForm::Impl : detail::EventTarget {
+    explicit Impl(TForm& owner) : form(owner) {}
+
+    SDL_Window* sdlWindow() const override { return window; }
+
+    void handleEvent(const SDL_Event& event) override {
+        if (!form.loaded_) return;
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (form.OnResize) detail::callGuarded([&] { form.OnResize(&form); });
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (form.OnPaint) detail::callGuarded([&] { form.OnPaint(&form); });
+                    break;
+                case SDL_WINDOWEVENT_CLOSE: form.Close(); break;
+                default: break;
+            }
+        } else if (event.type == SDL_KEYDOWN && form.OnKeyDown) {
+            std::uint16_t key = detail::virtualKeyOf(event.key.keysym);
+            TShiftState shift = 0;
+            if (event.key.keysym.mod & KMOD_SHIFT) shift |= ssShift;
+            if (event.key.keysym.mod & KMOD_ALT) shift |= ssAlt;
+            if (event.key.keysym.mod & KMOD_CTRL) shift |= ssCtrl;
+            if (key != 0) detail::callGuarded([&] { form.OnKeyDown(&form, key, shift); });
+        }
+    }
+
+    TForm& form;
+    SDL_Window* window = nullptr;
+};
+
+TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this)), settings_(settings) {
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+
+    // The one pixel format offered to GL windows: RGBA, double-buffered, with a depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    int w = std::max(1, settings.Width), h = std::max(1, settings.Height);
+    impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h,
+                                     flags | SDL_WINDOW_OPENGL);
+    if (!impl_->window)  // no OpenGL here: the window still opens, without a picture
+        impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h, flags);
+    if (!impl_->window) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
+
+    // The stored size includes the frame; the window system sizes the client area. The frame is
+    // asked for while the window is still in its restored state, which is the state those bounds
+    // are for; only then is it maximised or minimised.
+    detail::FrameExtents frame = detail::requestFrameExtents(impl_->window);
+    SDL_SetWindowSize(impl_->window, std::max(1, w - frame.left - frame.right),
+                      std::max(1, h - frame.top - frame.bottom));
+    if (settings.WindowState == TWindowState::wsMaximized) SDL_MaximizeWindow(impl_->window);
+    if (settings.WindowState == TWindowState::wsMinimized) SDL_MinimizeWindow(impl_->window);
+    detail::registerTarget(impl_.get());
+}
+
+TForm::~TForm() {
+    if (Application.MainForm == this) Application.MainForm = nullptr;
+    detail::unregisterTarget(impl_.get());
+    SDL_DestroyWindow(impl_->window);
+}
+
+void TForm::AfterConstruction() {
+    loaded_ = true;
+    Loaded();
+    for (TComponent* component : components_) component->Loaded();
+    if (OnCreate) detail::callGuarded([&] { OnCreate(this); });
+}
+
+void TForm::Show() { SDL_ShowWindow(impl_->window); }
+
+void TForm::Close() {
+    if (Application.MainForm == this)
+        Application.Terminate();
+    else
+        SDL_HideWindow(impl_->window);
+}
+
+namespace {
+void bordersOf(SDL_Window* window, int& top, int& left, int& bottom, int& right) {
+    top = left = bottom = right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+}
+}  // namespace
+
+int TForm::Width() const {
+    int w, h, top, left, bottom, right;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    bordersOf(impl_->window, top, left, bottom, right);
+    return w + left + right;
+}
+
+int TForm::Height() const {
+    int w, h, top, left, bottom, right;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    bordersOf(impl_->window, top, left, bottom, right);
+    return h + top + bottom;
+}
+
+int TForm::ClientWidth() const {
+    int w, h;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return w;
+}
+
+int TForm::ClientHeight() const {
+    int w, h;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    return h;
+}
+
+bool TForm::Visible() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) != 0; }
+
+DeviceContext TForm::GetDC() const { return DeviceContext(impl_->window); }
+
+void* TForm::nativeWindow() const { return impl_->window; }
+
+void TForm::SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height) {
+    if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
+                                                           32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(impl_->window, icon);
+    SDL_FreeSurface(icon);
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#include "frame_extents.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace platform::detail {
+
+namespace {
+
+bool x11Of(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+bool windowManagerSupports(Display* display, Atom feature) {
+    Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        auto* atoms = reinterpret_cast<Atom*>(data);
+        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == feature;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+bool readExtents(Display* display, Window xwindow, Atom property, FrameExtents& out) {
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool ok = XGetWindowProperty(display, xwindow, property, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                 &after, &data) == Success &&
+              data && count == 4;
+    if (ok) {
+        auto* v = reinterpret_cast<long*>(data);
+        out = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+    }
+    if (data) XFree(data);
+    return ok;
+}
+
+}  // namespace
+
+FrameExtents requestFrameExtents(SDL_Window* window) {
+    FrameExtents extents;
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return extents;
+    Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    if (!windowManagerSupports(display, request)) return extents;
+
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xwindow;
+    event.xclient.message_type = request;
+    event.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(display);
+    // The window manager answers by setting the property; give it up to half a second.
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        if (readExtents(display, xwindow, property, extents)) break;
+        SDL_Delay(2);
+    }
+    return extents;
+}
+
+void markAsDialog(SDL_Window* window) {
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return;
+    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog),
+                    1);
+    XFlush(display);
+}
+
+}  // namespace platform::detail

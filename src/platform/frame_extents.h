@@ -1,0 +1,17 @@
+#pragma once
+#include <SDL2/SDL.h>
+namespace platform::detail {
+
+// The frame the window manager will put around a window in its restored state, asked for before the
+// window is first shown, so that a stored outer size can be turned into a client size. All zero when
+// no window manager answers (no frame).
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+FrameExtents requestFrameExtents(SDL_Window* window);
+
+// Marks a not yet shown window as a dialog for the window manager.
+void markAsDialog(SDL_Window* window);
+
+}  // namespace platform::detail
