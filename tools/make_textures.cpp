@@ -11,8 +11,8 @@
 #include <fstream>
 #include <iostream>
 #include <numbers>
-#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,7 +206,7 @@ constexpr Rgb cobalt{34.0f, 62.0f, 166.0f};
 constexpr Rgb sky{112.0f, 150.0f, 214.0f};
 constexpr Rgb ochre{204.0f, 150.0f, 62.0f};
 
-// Six-petalled flower centred at (cx, cy), radius r; returns colour weights.
+// Paints a six-petalled flower centred at (cx, cy), radius r, over `base`.
 Rgb rosette(float s, float t, float cx, float cy, float r, Rgb base, float soft) {
     const float dx = s - cx;
     const float dy = t - cy;
@@ -226,15 +226,12 @@ Rgb tea_pattern(float s, float t, float soft) {
         c = mix(c, cobalt, band(t, 0.245f, 0.265f, soft));
         c = mix(c, sky, band(t, 0.80f, 0.815f, soft));
         c = mix(c, sky, band(t, 0.86f, 0.91f, soft));
-        // Rosettes in a row, with small dots between them.
+        // Two rosettes (at s = 0.125 and 0.375) with small dots above and below
+        // the gaps between them.
         const float cell = 0.125f;
-        const float k = std::floor(s / cell);
-        const float cx = (k + 0.5f) * cell;
-        if (static_cast<int>(k) % 2 == 0) {
-            c = rosette(s, t, cx + cell * 0.5f, 0.54f, 0.095f, c, soft);
-        } else {
-            c = rosette(s, t, cx - cell * 0.5f, 0.54f, 0.095f, c, soft);
-        }
+        const float rx = (std::floor(s / (2.0f * cell)) * 2.0f + 1.0f) * cell;
+        c = rosette(s, t, rx, 0.54f, 0.095f, c, soft);
+        const float cx = (std::floor(s / cell) + 0.5f) * cell;
         for (const float dy : {0.40f, 0.68f}) {
             const float dd = std::hypot(s - cx, t - dy);
             c = mix(c, cobalt, band(dd, -1.0f, 0.018f, soft));
