@@ -101,6 +101,7 @@ public:
         window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_HIDDEN);
         if (!window_) return;
+        info_.windowId = SDL_GetWindowID(window_);
         detail::markAsDialog(window_);
         TForm* owner = owned ? Application.MainForm : nullptr;
         if (owner && owner->Visible())

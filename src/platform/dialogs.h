@@ -24,6 +24,7 @@ struct MessageBoxInfo {
     std::string text;
     bool stopIcon = false;
     bool owned = false;  // modal for the main window
+    unsigned windowId = 0;  // the window system's id of the box's window
 };
 
 // Test support: `hook` is called once each box has opened, from inside its loop; the box stays open

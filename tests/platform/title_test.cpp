@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "platform/title.h"
+
+namespace {
+
+struct TitleCase {
+    const char* path;
+    const char* title;
+};
+
+class ApplicationTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(ApplicationTitle, ComesFromTheExecutableName) {
+    EXPECT_EQ(platform::applicationTitleFrom(GetParam().path), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ApplicationTitle,
+                         ::testing::Values(TitleCase{"quorrin", "Quorrin"}, TitleCase{"DUEL.EXE", "Duel"},
+                                           TitleCase{"/usr/games/quorrin", "Quorrin"},
+                                           TitleCase{"/opt/My.Games/teaPOT.duel.v2.bin", "Teapot"},
+                                           TitleCase{"./x", "X"}, TitleCase{"/bin/.hidden", ""},
+                                           TitleCase{"", ""}));
+
+TEST(ApplicationTitleOfThisProcess, UsesTheRunningExecutable) {
+    std::string path = platform::executablePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(platform::applicationTitleFrom(path), "Platform_unit_tests");
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The real game started as a child process, as a player would start it.
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace xtest {
+
+class GameProcess {
+public:
+    // Starts `executable` with `workingDirectory` as its current folder.
+    GameProcess(const std::string& executable, const std::string& workingDirectory);
+    ~GameProcess();  // kills it if it still runs
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    bool running();
+    // The exit code once it has ended by itself within the timeout; nothing if it still runs or
+    // was ended by a signal.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    // Processor time used so far (user + system), from /proc.
+    std::chrono::milliseconds cpuTime() const;
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// A new empty folder under the system's temporary folder, removed with its contents at destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace xtest

@@ -1,0 +1,219 @@
+// The X headers come first: the client's header takes away macros of theirs.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+
+#include "x11_client.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace xtest {
+
+namespace {
+constexpr long kFalse = 0;
+}
+
+Client::Client() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
+}
+
+Client::~Client() { XCloseDisplay(display_); }
+
+Window Client::root() const { return DefaultRootWindow(display_); }
+
+Rect Client::screen() const {
+    int s = DefaultScreen(display_);
+    return {0, 0, DisplayWidth(display_, s), DisplayHeight(display_, s)};
+}
+
+std::vector<unsigned long> Client::cardinals(Window w, const std::string& property) const {
+    Atom atom = XInternAtom(display_, property.c_str(), kFalse);
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display_, w, atom, 0, 1 << 20, kFalse, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+        // Xlib hands 32-bit items over as longs, sign-extended.
+        auto* longs = reinterpret_cast<unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i) values.push_back(longs[i] & 0xFFFFFFFFul);
+    }
+    if (data) XFree(data);
+    return values;
+}
+
+std::vector<Window> Client::windowsOf(pid_t pid, const std::string& title) const {
+    std::vector<Window> found;
+    for (unsigned long w : cardinals(root(), "_NET_CLIENT_LIST")) {
+        auto pids = cardinals(w, "_NET_WM_PID");
+        if (pids.empty() || static_cast<pid_t>(pids[0]) != pid) continue;
+        if (!title.empty() && this->title(w) != title) continue;
+        found.push_back(w);
+    }
+    return found;
+}
+
+std::optional<Window> Client::waitForWindow(pid_t pid, const std::string& title,
+                                            std::chrono::milliseconds timeout) const {
+    std::optional<Window> window;
+    waitUntil(
+        [&] {
+            for (Window w : windowsOf(pid, title))
+                if (isMapped(w)) {
+                    window = w;
+                    return true;
+                }
+            return false;
+        },
+        timeout);
+    return window;
+}
+
+std::string Client::title(Window w) const {
+    Atom utf8 = XInternAtom(display_, "UTF8_STRING", kFalse);
+    Atom name = XInternAtom(display_, "_NET_WM_NAME", kFalse);
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display_, w, name, 0, 1024, kFalse, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data)
+        text.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    return text;
+}
+
+bool Client::isMapped(Window w) const {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display_, w, &attributes) && attributes.map_state == IsViewable;
+}
+
+Rect Client::clientRect(Window w) const {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, w, &attributes)) return {};
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display_, w, root(), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
+Extents Client::frameExtents(Window w) const {
+    auto v = cardinals(w, "_NET_FRAME_EXTENTS");
+    if (v.size() != 4) return {};
+    return {static_cast<long>(v[0]), static_cast<long>(v[1]), static_cast<long>(v[2]), static_cast<long>(v[3])};
+}
+
+std::vector<std::string> Client::netWmState(Window w) const {
+    std::vector<std::string> names;
+    for (unsigned long atom : cardinals(w, "_NET_WM_STATE")) {
+        char* name = XGetAtomName(display_, atom);
+        if (name) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
+bool Client::hasState(Window w, const std::string& state) const {
+    for (const std::string& s : netWmState(w))
+        if (s == state) return true;
+    return false;
+}
+
+void Client::clientMessage(Window w, const char* type, long a0, long a1, long a2, long a3) const {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(display_, type, kFalse);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = a0;
+    event.xclient.data.l[1] = a1;
+    event.xclient.data.l[2] = a2;
+    event.xclient.data.l[3] = a3;
+    XSendEvent(display_, root(), kFalse, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display_);
+}
+
+void Client::setMaximized(Window w, bool maximized) const {
+    long vert = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", kFalse));
+    long horz = static_cast<long>(XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", kFalse));
+    clientMessage(w, "_NET_WM_STATE", maximized ? 1 : 0, vert, horz, 1);
+}
+
+void Client::requestClose(Window w) const { clientMessage(w, "_NET_CLOSE_WINDOW", CurrentTime, 2); }
+
+void Client::activate(Window w) const {
+    xdotool("windowactivate --sync " + std::to_string(w));
+    // Input reaches the window reliably only a moment after it has the focus.
+    std::this_thread::sleep_for(300ms);
+}
+
+Image Client::capture(Window w) const {
+    Image image;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, w, &attributes)) return image;
+    XImage* x = XGetImage(display_, w, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!x) return image;
+    image.width = attributes.width;
+    image.height = attributes.height;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int xx = 0; xx < image.width; ++xx)
+            image.pixels[static_cast<std::size_t>(y) * image.width + xx] =
+                static_cast<std::uint32_t>(XGetPixel(x, xx, y) & 0xFFFFFF);
+    XDestroyImage(x);
+    return image;
+}
+
+DamageCounter::DamageCounter(const Client& client, Window w) : client_(client) {
+    int errorBase;
+    if (!XDamageQueryExtension(client.display(), &eventBase_, &errorBase))
+        throw std::runtime_error("no DAMAGE extension");
+    damage_ = XDamageCreate(client.display(), w, XDamageReportNonEmpty);
+    XFlush(client.display());
+}
+
+DamageCounter::~DamageCounter() {
+    XDamageDestroy(client_.display(), damage_);
+    XFlush(client_.display());
+}
+
+std::vector<std::chrono::steady_clock::time_point> DamageCounter::collect() {
+    std::vector<std::chrono::steady_clock::time_point> reports;
+    Display* d = client_.display();
+    XSync(d, kFalse);
+    while (XPending(d)) {
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type == eventBase_ + XDamageNotify) {
+            reports.push_back(std::chrono::steady_clock::now());
+            // Acknowledge, so that the next swap reports again.
+            XDamageSubtract(d, damage_, 0, 0);
+        }
+    }
+    return reports;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds step) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(step);
+    }
+}
+
+bool xdotool(const std::string& arguments) {
+    std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+}  // namespace xtest

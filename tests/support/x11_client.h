@@ -1,0 +1,99 @@
+#pragma once
+// A test's own connection to the X server: finding the game's windows and reading what the window
+// manager and the screen show, from outside the game's process.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Xlib defines these as macros; they clash with test frameworks.
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+
+namespace xtest {
+
+using namespace std::chrono_literals;
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+struct Extents {
+    long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// An RGB picture of a window's client area, top row first.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+class Client {
+public:
+    Client();
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    Display* display() const { return display_; }
+    Window root() const;
+    Rect screen() const;
+
+    // The managed top-level windows of a process (by _NET_WM_PID), optionally by exact title.
+    std::vector<Window> windowsOf(pid_t pid, const std::string& title = "") const;
+    // Waits until such a window exists and is mapped.
+    std::optional<Window> waitForWindow(pid_t pid, const std::string& title,
+                                        std::chrono::milliseconds timeout = 10s) const;
+
+    std::string title(Window w) const;
+    bool isMapped(Window w) const;
+    Rect clientRect(Window w) const;          // client area in root coordinates
+    Extents frameExtents(Window w) const;     // _NET_FRAME_EXTENTS
+    std::vector<std::string> netWmState(Window w) const;
+    bool hasState(Window w, const std::string& state) const;
+    std::vector<unsigned long> cardinals(Window w, const std::string& property) const;
+
+    void setMaximized(Window w, bool maximized) const;  // asks the window manager
+    void requestClose(Window w) const;                  // the window manager's close command
+    void activate(Window w) const;                      // gives it the keyboard focus, waits for it
+
+    Image capture(Window w) const;
+
+private:
+    void clientMessage(Window w, const char* type, long a0, long a1 = 0, long a2 = 0, long a3 = 0) const;
+    Display* display_;
+};
+
+// Counts buffer swaps on a window from outside, with the X DAMAGE extension: each swap reports
+// damage to the window.
+class DamageCounter {
+public:
+    DamageCounter(const Client& client, Window w);
+    ~DamageCounter();
+    // Damage reports received since the last call, with their arrival times.
+    std::vector<std::chrono::steady_clock::time_point> collect();
+
+private:
+    const Client& client_;
+    unsigned long damage_ = 0;
+    int eventBase_ = 0;
+};
+
+// Waits until `condition` holds or the timeout passes; returns whether it holds.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s,
+               std::chrono::milliseconds step = 20ms);
+
+// Runs xdotool with the given arguments (XTEST input to the focused window); true on success.
+bool xdotool(const std::string& arguments);
+
+}  // namespace xtest

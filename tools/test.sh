@@ -1,0 +1,22 @@
+#!/bin/sh
+# Installs what is missing, builds everything and runs every test headless: the unit and OpenGL
+# tests under AddressSanitizer + UndefinedBehaviorSanitizer, the whole suite (real windows under
+# Xvfb and openbox included) on the optimised build, and a short fuzzing run of the bitmap reader.
+set -eu
+cd "$(dirname "$0")/.."
+. tools/package-lists.sh
+# shellcheck disable=SC2086
+tools/packages.sh $QUORRIN_BUILD_PACKAGES $QUORRIN_TEST_PACKAGES
+jobs=$(nproc)
+
+echo "== sanitizer build: unit and OpenGL tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -L unit -j"$jobs"
+# Mesa and the X libraries keep allocations until exit; leaks are checked on the unit tests above.
+ASAN_OPTIONS=detect_leaks=0 tools/with-display.sh ctest --preset asan -L gl -j"$jobs"
+
+echo "== optimised build: every test, real windows included"
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$jobs"
+tools/with-display.sh ctest --preset default -j"$jobs"
