@@ -1,0 +1,7 @@
+#include "random.h"
+
+namespace platform {
+
+std::uint32_t RandSeed = 0;
+
+}  // namespace platform
