@@ -1,0 +1,26 @@
+#include "dxinput.h"
+
+#include "platform/input_devices.h"
+#include "state_changes.h"
+
+TDXInput::~TDXInput() { Joystick.Close(); }
+
+void TDXInput::Loaded() {
+    if (initialised_) return;
+    initialised_ = true;
+    // The keyboard needs no opening: its state is always at hand.
+    if (Joystick.Enabled) Joystick.Open();
+    Update();
+}
+
+void TDXInput::Update() {
+    const bool inFront = !ActiveOnly || platform::formIsInFront(owner_);
+    TInputStates seen;
+    TCustomInput* const devices[] = {&Joystick, &Keyboard, &Mouse};
+    for (TCustomInput* device : devices) {
+        device->Update(inFront);
+        if (device->BindInputStates) seen |= device->deviceStates;
+    }
+    states = statesAfterPoll(states, previousStates, seen);
+    previousStates = seen;
+}
