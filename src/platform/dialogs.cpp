@@ -128,8 +128,11 @@ public:
         detail::popModal(this);
         std::erase(openDialogs, this);
         SDL_HideWindow(window_);
-        // Back to the main window, as when a modal box's owner is enabled again.
-        if (detail::modalCount() == 0 && Application.MainForm && Application.MainForm->Visible())
+        // The focus goes back to the box below, or to the main window once the last box is gone,
+        // as when a modal box's owner is enabled again.
+        if (!openDialogs.empty())
+            SDL_RaiseWindow(openDialogs.back()->window_);
+        else if (Application.MainForm && Application.MainForm->Visible())
             SDL_RaiseWindow(static_cast<SDL_Window*>(Application.MainForm->nativeWindow()));
     }
 
