@@ -2,11 +2,7 @@
 
 #include <zlib.h>
 
-#include <cstdint>
 #include <fstream>
-#include <vector>
-
-namespace xtest {
 
 namespace {
 
@@ -24,17 +20,21 @@ void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<
 
 }  // namespace
 
-bool writePng(const Image& image, const std::string& path) {
-    // Each row: filter type 0, then R, G, B.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels,
+              bool withAlpha) {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    // Each row: filter type 0, then the channels.
     std::vector<unsigned char> raw;
-    raw.reserve(static_cast<std::size_t>(image.height) * (1 + 3 * image.width));
-    for (int y = 0; y < image.height; ++y) {
+    raw.reserve(static_cast<std::size_t>(height) * (1 + (withAlpha ? 4 : 3) * static_cast<std::size_t>(width)));
+    for (int y = 0; y < height; ++y) {
         raw.push_back(0);
-        for (int x = 0; x < image.width; ++x) {
-            std::uint32_t p = image.at(x, y);
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x];
             raw.push_back(static_cast<unsigned char>(p >> 16));
             raw.push_back(static_cast<unsigned char>(p >> 8));
             raw.push_back(static_cast<unsigned char>(p));
+            if (withAlpha) raw.push_back(static_cast<unsigned char>(p >> 24));
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
@@ -44,9 +44,10 @@ bool writePng(const Image& image, const std::string& path) {
 
     std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<unsigned char> header;
-    put32(header, static_cast<std::uint32_t>(image.width));
-    put32(header, static_cast<std::uint32_t>(image.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter set, no interlace
+    put32(header, static_cast<std::uint32_t>(width));
+    put32(header, static_cast<std::uint32_t>(height));
+    // 8 bits a channel, RGBA (6) or RGB (2), deflate, adaptive filtering, no interlace.
+    header.insert(header.end(), {8, static_cast<unsigned char>(withAlpha ? 6 : 2), 0, 0, 0});
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", packed);
     chunk(png, "IEND", {});
@@ -54,5 +55,3 @@ bool writePng(const Image& image, const std::string& path) {
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(file);
 }
-
-}  // namespace xtest
