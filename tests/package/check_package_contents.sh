@@ -1,0 +1,57 @@
+#!/bin/sh
+# Checks the Debian package that install_package.sh built: it holds the game's files and nothing
+# else (no tests, tools or benchmarks), its control fields and the dependencies found from the
+# program's libraries, and the unpacked tree passes the AppStream validator with its desktop entry.
+# usage: check_package_contents.sh <folder with the .deb> <version>
+set -eu
+version=$2
+set -- "$1"/quorrin_*.deb
+if [ $# -ne 1 ] || [ ! -f "$1" ]; then echo "expected one quorrin_*.deb" >&2; exit 1; fi
+deb=$1
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+expected="./usr/bin/quorrin
+./usr/libexec/quorrin/quorrin
+./usr/share/applications/io.github.quorrin.Quorrin.desktop
+./usr/share/icons/hicolor/128x128/apps/quorrin.png
+./usr/share/icons/hicolor/256x256/apps/quorrin.png
+./usr/share/icons/hicolor/32x32/apps/quorrin.png
+./usr/share/icons/hicolor/64x64/apps/quorrin.png
+./usr/share/metainfo/io.github.quorrin.Quorrin.metainfo.xml
+./usr/share/quorrin/textures/tea.bmp
+./usr/share/quorrin/textures/wall.bmp"
+printf '%s\n' "$expected" >"$scratch/expected"
+# Everything but folders, by path (the sixth column of the listing).
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort >"$scratch/files"
+diff -u "$scratch/expected" "$scratch/files" || fail "the package's files differ from the game's (above)"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = quorrin ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Maintainer)" = "Quorrin maintainers <maintainers@users.noreply.c-seed-7f19b479.example>" ] ||
+  fail "Maintainer: $(field Maintainer)"
+# The dependencies' package names, alternatives included.
+depends=$(field Depends | tr ',|' '\n' | sed 's/^ *//; s/[ (].*//')
+# Named by hand (fonts, libGL for SDL, Mesa's drivers) and found by dpkg-shlibdeps (the rest).
+for package in fonts-dejavu-core libgl1 libgl1-mesa-dri libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 \
+  libglu1-mesa libx11-6 libc6 libstdc++6; do
+  printf '%s\n' "$depends" | grep -qx "$package" || fail "Depends lacks $package: $(field Depends)"
+done
+
+tree=$scratch/tree
+dpkg-deb -x "$deb" "$tree"
+for size in 32 64 128 256; do
+  icon=$tree/usr/share/icons/hicolor/${size}x$size/apps/quorrin.png
+  file -b "$icon" | grep -q "^PNG image data, $size x $size, 8-bit/color RGBA" ||
+    fail "icon $size: $(file -b "$icon")"
+done
+file -b "$tree/usr/libexec/quorrin/quorrin" | grep -q 'ELF.*, stripped' || fail "the program is not a stripped ELF file"
+appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli validate-tree"
+
+[ $status -eq 0 ] && echo "the package holds the game and its metadata"
+exit $status
