@@ -209,3 +209,16 @@ TEST(RandomGenerator, DrawsEveryValueBelowTheRangeAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's rules rely on the floating-point set-up that runs before main in every program built
+// on the platform; this test reads the control word itself, so that nothing here pulls that set-up
+// in by name.
+TEST(FloatingPointSetUp, IsInPlaceForTheGameCode) {
+    std::uint16_t cw = 0;
+    asm volatile("fnstcw %0" : "=m"(cw));
+    EXPECT_EQ(cw & ~0x40, 0x133F) << "bit 6 is reserved and reads as 1";
+}
+
+}  // namespace
