@@ -87,6 +87,9 @@ class MessageDialog : public detail::EventTarget {
 public:
     MessageDialog(const std::string& text, const std::string& caption, Icon icon, bool owned)
         : info_{caption, text, icon == Icon::stop, owned}, lines_(splitLines(text)), icon_(icon) {
+        // Without the window system (a program that never started it) a box cannot be shown, and
+        // creating its window would start an invisible stand-in that nobody could ever dismiss.
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
         int textW = 0;
         for (const std::string& line : lines_) textW = std::max(textW, textWidth(line));
         int textH = static_cast<int>(lines_.size()) * lineHeight();

@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+// The bitmap reader behind TTexture::load; only load uses it in the program (tests and the fuzz
+// target call it directly).
+
+// Reads the bitmap file at `path`: every byte after the 54 header bytes, with the first
+// width x height triples turned from blue, green, red into red, green, blue. Returns no buffer after
+// showing "Invalid Bitmap" when the file is not a bitmap or its header asks for more pixel bytes
+// than it holds; width and height are written only when a buffer is returned. File failures raise
+// platform::EInOutError, a buffer that cannot be had platform::EOutOfMemory.
+std::unique_ptr<std::uint8_t[]> readBitmap(const std::string& path, std::int32_t& width, std::int32_t& height);

@@ -1,0 +1,33 @@
+#include "texture/texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <memory>
+#include <type_traits>
+
+#include "texture/bitmap_reader.h"
+
+static_assert(std::is_same_v<GLuint, std::uint32_t>, "TTexture::id holds an OpenGL texture name");
+
+// Wrapping (repeat), the texture environment (modulate) and the unpack alignment (4, the bitmap's
+// own row layout) stay at OpenGL's defaults: the drawing code relies on all three.
+void TTexture::load(const std::string& path) {
+    std::int32_t width = 0, height = 0;
+    std::unique_ptr<std::uint8_t[]> buffer = readBitmap(path, width, height);
+    if (!buffer) return;  // "Invalid Bitmap" was shown: no image and no texture name
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    // Scales sides that are not powers of two and builds every level; a size it refuses (a side
+    // below 1) leaves the texture without an image. The result is not examined.
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, buffer.get());
+}
+
+void TTexture::enable() {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, id);
+}
+
+void TTexture::disable() { glDisable(GL_TEXTURE_2D); }
