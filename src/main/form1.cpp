@@ -4,6 +4,7 @@
 
 #include "app_icon.h"
 #include "platform/keys.h"
+#include "world.h"
 
 TForm1* Form1 = nullptr;
 
@@ -23,10 +24,11 @@ platform::TFormSettings storedSettings() {
 
 }  // namespace
 
-TForm1::TForm1() : platform::TForm(storedSettings()) {
+TForm1::TForm1() : platform::TForm(storedSettings()), ip(*this) {
     Timer.SetInterval(1);
     Timer.SetOnTimer([this](platform::TObject* sender) { TimerTimer(sender); });
     InsertComponent(&Timer);
+    InsertComponent(&ip);
 
     OnCreate = [this](platform::TObject* sender) { FormCreate(sender); };
     OnKeyDown = [this](platform::TObject* sender, std::uint16_t& key, platform::TShiftState shift) {
@@ -56,6 +58,7 @@ void TForm1::FormCreate(platform::TObject*) {
     glClearColor(0, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     platform::swapBuffers(GetDC());
+    setUpWorld();
 }
 
 void TForm1::FormKeyDown(platform::TObject*, std::uint16_t& Key, platform::TShiftState) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "input/dxinput.h"
 #include "platform/form.h"
 #include "platform/gl_context.h"
 #include "platform/timer.h"
@@ -11,12 +12,17 @@ public:
     TForm1();
 
     platform::TTimer Timer;
+    TDXInput ip;
 
     void FormCreate(platform::TObject* Sender);
     void FormKeyDown(platform::TObject* Sender, std::uint16_t& Key, platform::TShiftState Shift);
     void FormPaint(platform::TObject* Sender);
     void FormResize(platform::TObject* Sender);
     void TimerTimer(platform::TObject* Sender);
+
+    // Draws both teapots, flies and draws every ball in flight, and draws the floor, with the
+    // current viewport and camera.
+    void drawscene();
 };
 
 // The one main window, assigned before its construction begins.

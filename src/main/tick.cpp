@@ -1,8 +1,79 @@
 #include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
 
 #include "form1.h"
+#include "heading.h"
+#include "pot.h"
+#include "shot.h"
+#include "world.h"
+
+namespace {
+
+// A third-person camera 0.4 behind the teapot, level with a point 0.1 above the floor, looking
+// along its heading. The aspect is the whole window's, not the view's.
+void chaseCamera(const Tpot& pot, int width, int height) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45, static_cast<double>(static_cast<long double>(width) / height), 0.1, 10);
+    long double a = radians(pot.angle);
+    gluLookAt(static_cast<double>(pot.x - 0.4L * std::sin(a)), 0.1, static_cast<double>(pot.z - 0.4L * std::cos(a)),
+              pot.x, 0.1, pot.z, 0, 1, 0);
+}
+
+}  // namespace
 
 void TForm1::TimerTimer(platform::TObject*) {
+    // Until the world set-up has run to its end (a box it opened can run ticks, a file error can
+    // stop it for good) there is nothing to move or draw.
+    if (!worldComplete()) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        platform::swapBuffers(GetDC());
+        return;
+    }
+
+    ip.Update();
+    if (ip.states.contains(InputState::Right)) rightPot->turnRight();
+    if (ip.states.contains(InputState::Left)) rightPot->turnLeft();
+    if (ip.states.contains(InputState::Up)) {
+        rightPot->moveForward();
+        rightPot->clamp();
+    }
+    if (ip.states.contains(InputState::Down)) {
+        rightPot->moveBackward();
+        rightPot->clamp();
+    }
+    if (ip.states.contains(InputState::Button5)) rightPot->shot->fire(*rightPot);
+
+    if (ip.states.contains(InputState::Button3)) leftPot->turnRight();
+    if (ip.states.contains(InputState::Button4)) leftPot->turnLeft();
+    ip.Update();
+    if (ip.states.contains(InputState::Button1)) {
+        leftPot->moveForward();
+        leftPot->clamp();
+    }
+    if (ip.states.contains(InputState::Button2)) {
+        leftPot->moveBackward();
+        leftPot->clamp();
+    }
+    if (ip.states.contains(InputState::Button6)) leftPot->shot->fire(*leftPot);
+
+    // The whole window is cleared; what lies outside the two views keeps the clear colour.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+
+    int q = Height() / 5, h = Width() / 2;
+    glViewport(h, q, h, 3 * q);
+    chaseCamera(*rightPot, Width(), Height());
+    drawscene();
+
+    q = Height() / 5;
+    h = Width() / 2;
+    glViewport(0, q, h, 3 * q);
+    chaseCamera(*leftPot, Width(), Height());
+    drawscene();
+
+    glPopMatrix();
     platform::swapBuffers(GetDC());
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <set>
 #include <string>
@@ -29,6 +31,8 @@ struct KeyCase {
     std::set<int> held;
     TInputStates expected;
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 
 class GameKeyBindings : public ::testing::TestWithParam<KeyCase> {};
 

@@ -2,6 +2,8 @@
 // random placement after a hit.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <cmath>
 
@@ -18,6 +20,8 @@ struct StepCase {
     std::int32_t angle;
     float forwardX, forwardZ;  // after one step forward from (1, 2)
 };
+void PrintTo(const StepCase& c, std::ostream* out) { *out << "heading " << c.angle; }
+
 
 class TeapotStep : public ::testing::TestWithParam<StepCase> {};
 

@@ -2,6 +2,8 @@
 // frame timer keeps ticking underneath them.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <ostream>
 // After gtest: Xlib's macros (None, Bool) would break its headers.
 #include <GL/glx.h>
 
@@ -87,6 +89,8 @@ struct Dismissal {
     std::function<void(unsigned window)> act;
     bool dismisses;
 };
+void PrintTo(const Dismissal& d, std::ostream* out) { *out << d.name; }
+
 
 class MessageBoxDismissal : public ::testing::TestWithParam<Dismissal> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/title.h"
 
 namespace {
@@ -8,6 +10,8 @@ struct TitleCase {
     const char* path;
     const char* title;
 };
+void PrintTo(const TitleCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
+
 
 class ApplicationTitle : public ::testing::TestWithParam<TitleCase> {};
 

@@ -172,33 +172,44 @@ Image Client::capture(Window w) const {
     return image;
 }
 
-DamageCounter::DamageCounter(const Client& client, Window w) : client_(client) {
+SwapWatcher::SwapWatcher(const Client& client, Window w) : client_(client) {
     int errorBase;
     if (!XDamageQueryExtension(client.display(), &eventBase_, &errorBase))
         throw std::runtime_error("no DAMAGE extension");
-    damage_ = XDamageCreate(client.display(), w, XDamageReportNonEmpty);
-    XFlush(client.display());
+    damage_ = XDamageCreate(client.display(), w, XDamageReportRawRectangles);
+    XSync(client.display(), kFalse);
 }
 
-DamageCounter::~DamageCounter() {
+SwapWatcher::~SwapWatcher() {
     XDamageDestroy(client_.display(), damage_);
-    XFlush(client_.display());
+    XSync(client_.display(), kFalse);
 }
 
-std::vector<std::chrono::steady_clock::time_point> DamageCounter::collect() {
-    std::vector<std::chrono::steady_clock::time_point> reports;
+std::vector<std::chrono::steady_clock::time_point> SwapWatcher::watch(std::chrono::milliseconds time) {
+    using clock = std::chrono::steady_clock;
+    // Reports that come within a millisecond of each other belong to one swap.
+    constexpr auto kBurstGap = std::chrono::microseconds(1000);
+    std::vector<clock::time_point> swaps;
     Display* d = client_.display();
     XSync(d, kFalse);
-    while (XPending(d)) {
+    while (XPending(d)) {  // what happened before the watch began
         XEvent event;
         XNextEvent(d, &event);
-        if (event.type == eventBase_ + XDamageNotify) {
-            reports.push_back(std::chrono::steady_clock::now());
-            // Acknowledge, so that the next swap reports again.
-            XDamageSubtract(d, damage_, 0, 0);
-        }
     }
-    return reports;
+    clock::time_point end = clock::now() + time, last{};
+    while (clock::now() < end) {
+        if (!XPending(d)) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            continue;
+        }
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type != eventBase_ + XDamageNotify) continue;
+        clock::time_point now = clock::now();
+        if (swaps.empty() || now - last > kBurstGap) swaps.push_back(now);
+        last = now;
+    }
+    return swaps;
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,

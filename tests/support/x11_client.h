@@ -74,14 +74,14 @@ private:
     Display* display_;
 };
 
-// Counts buffer swaps on a window from outside, with the X DAMAGE extension: each swap reports
-// damage to the window.
-class DamageCounter {
+// Watches a window's buffer swaps from outside, with the X DAMAGE extension: each swap reports a
+// burst of damage to the window.
+class SwapWatcher {
 public:
-    DamageCounter(const Client& client, Window w);
-    ~DamageCounter();
-    // Damage reports received since the last call, with their arrival times.
-    std::vector<std::chrono::steady_clock::time_point> collect();
+    SwapWatcher(const Client& client, Window w);
+    ~SwapWatcher();
+    // Watches for the given time; returns when each swap seen was reported.
+    std::vector<std::chrono::steady_clock::time_point> watch(std::chrono::milliseconds time);
 
 private:
     const Client& client_;

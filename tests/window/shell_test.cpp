@@ -2,6 +2,8 @@
 // geometry, and the ways it ends.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <thread>
 
 #include "support/game_process.h"
@@ -69,6 +71,8 @@ struct Ending {
     const char* name;
     void (*act)(xtest::Client&, Window);
 };
+void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
+
 
 class ShellEnding : public ShellWindow, public ::testing::WithParamInterface<Ending> {};
 

@@ -1,0 +1,49 @@
+#pragma once
+// Reading the game's picture: where its two views lie in the window and what they show.
+#include <cstdint>
+#include <functional>
+
+#include "support/x11_client.h"
+
+namespace views {
+
+struct Layout {
+    int clientHeight, half, q;  // the views span client rows from the bottom q to 4q
+    xtest::Rect view(bool right) const {
+        return {right ? half : 0, clientHeight - 4 * q, half, 3 * q};
+    }
+};
+
+// The views' placement follows the window's outer size, frame included.
+inline Layout layoutOf(const xtest::Client& x, Window w) {
+    xtest::Rect c = x.clientRect(w);
+    xtest::Extents f = x.frameExtents(w);
+    int outerW = c.width + static_cast<int>(f.left + f.right), outerH = c.height + static_cast<int>(f.top + f.bottom);
+    return {c.height, outerW / 2, outerH / 5};
+}
+
+inline int count(const xtest::Image& image, const xtest::Rect& r, const std::function<bool(std::uint32_t)>& is) {
+    int n = 0;
+    for (int y = std::max(0, r.y); y < std::min(image.height, r.y + r.height); ++y)
+        for (int x = std::max(0, r.x); x < std::min(image.width, r.x + r.width); ++x) n += is(image.at(x, y));
+    return n;
+}
+
+inline bool cyan(std::uint32_t p) { return p == 0x00FFFF; }
+
+// The teapot's glaze: cream, or cobalt blue.
+inline bool skin(std::uint32_t p) {
+    int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    bool cream = r > 175 && g > 165 && b > 140 && r - b < 70 && b - r < 40;
+    bool cobalt = b > r + 60 && b > g + 30 && b > 110;
+    return cream || cobalt;
+}
+
+inline int differing(const xtest::Image& a, const xtest::Image& b, const xtest::Rect& r) {
+    int n = 0;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+}  // namespace views
