@@ -13,3 +13,7 @@ void solidTeapot(double size);
 // The reference drawing: the patches run through the OpenGL evaluators (glMap2f, glMapGrid2f,
 // glEvalMesh2 with GL_FILL and GL_AUTO_NORMAL) on every call.
 void solidTeapotEvaluated(double size);
+
+// The radius of a sphere about the model's origin (the point solidTeapot draws around) that holds
+// the whole teapot of this size.
+double teapotBoundingRadius(double size);
