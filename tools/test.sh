@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test headless: the unit and OpenGL
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer, the whole suite (real windows under
-# Xvfb and openbox included) on the optimised build, and a short fuzzing run of the bitmap reader.
+# Xvfb and openbox included) on the optimised build, the Debian package, and a short fuzzing run
+# of the bitmap reader.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/package-lists.sh
@@ -19,4 +20,10 @@ ASAN_OPTIONS=detect_leaks=0 tools/with-display.sh ctest --preset asan -L gl -j"$
 echo "== optimised build: every test, real windows included"
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$jobs"
-tools/with-display.sh ctest --preset default -j"$jobs"
+tools/with-display.sh ctest --preset default -j"$jobs" -LE package
+
+echo "== the Debian package: built, installed (with apt in CI, else only unpacked), started, removed"
+tools/with-display.sh ctest --preset default -L package
+
+echo "== fuzzing the bitmap reader"
+tools/fuzz.sh 20

@@ -129,6 +129,8 @@ bool TForm::Visible() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WI
 
 DeviceContext TForm::GetDC() const { return DeviceContext(impl_->window); }
 
+void TForm::SetClientSize(int width, int height) { SDL_SetWindowSize(impl_->window, width, height); }
+
 void* TForm::nativeWindow() const { return impl_->window; }
 
 void TForm::SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height) {

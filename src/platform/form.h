@@ -60,6 +60,9 @@ public:
 
     DeviceContext GetDC() const;
 
+    // Resizes the client area, as a user dragging the frame would.
+    void SetClientSize(int width, int height);
+
     // Closes the window; closing the main window ends the application.
     void Close();
 

@@ -60,4 +60,6 @@ bool swapBuffers(DeviceContext dc) {
     return true;
 }
 
+GLContext currentContext() { return SDL_GL_GetCurrentContext(); }
+
 }  // namespace platform

@@ -31,5 +31,7 @@ GLContext createContext(DeviceContext dc);
 // Makes the context current on the calling thread, with buffer swaps unsynchronised.
 bool makeCurrent(DeviceContext dc, GLContext context);
 bool swapBuffers(DeviceContext dc);
+// The context current on the calling thread, null when there is none.
+GLContext currentContext();
 
 }  // namespace platform
