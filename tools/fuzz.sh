@@ -8,7 +8,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "clang++ not found: no fuzzing run"
   exit 0
 fi
-build=build-fuzz
+build="build-fuzz"
 CXX=clang++ cmake -S . -B "$build" -DQUORRIN_FUZZ=ON -DBUILD_TESTING=OFF -DQUORRIN_BENCHMARKS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target fuzz_read_bitmap make_bmp_seeds

@@ -4,6 +4,8 @@
 # that a contributor's machine is left as it was.
 # usage: install_package.sh <cpack> <build folder> <work folder> ci|local
 set -eu
+# System-wide changes need root: sudo when the tests do not run as root.
+if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; fi
 cpack=$1 build=$2 work=$3 mode=$4
 # A build folder configured in CI installs system-wide: it refuses to on a machine that is not CI's.
 if [ "$mode" = ci ] && [ "${CI:-}" != true ]; then
@@ -21,7 +23,7 @@ deb=$1
 case $mode in
   ci)
     # --reinstall: a package of the same version left by an earlier run is replaced all the same.
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall "$deb"
+    $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall "$deb"
     ;;
   local)
     dpkg-deb -x "$deb" "$work/root"

@@ -3,6 +3,8 @@
 # is gone.
 # usage: remove_package.sh <work folder> ci|local
 set -eu
+# System-wide changes need root: sudo when the tests do not run as root.
+if [ "$(id -u)" -eq 0 ]; then as_root=""; else as_root="sudo"; fi
 work=$1 mode=$2
 
 installed() { dpkg-query -W -f='${Status}' quorrin 2>/dev/null | grep -q ' installed$'; }
@@ -11,7 +13,7 @@ case $mode in
   ci)
     [ "${CI:-}" = true ] || { echo "this build folder installs system-wide, but CI is not set" >&2; exit 1; }
     if installed; then
-      DEBIAN_FRONTEND=noninteractive apt-get remove -y quorrin
+      $as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y quorrin
     fi
     if installed || [ -e /usr/bin/quorrin ]; then
       echo "quorrin is still installed" >&2
