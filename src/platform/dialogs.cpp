@@ -10,7 +10,7 @@
 #include "dialog_font.h"
 #include "event_targets.h"
 #include "form.h"
-#include "frame_extents.h"
+#include "x11_window.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include "application.h"
 #include "errors.h"
 #include "event_targets.h"
-#include "frame_extents.h"
+#include "x11_window.h"
 #include "key_map.h"
 
 namespace platform {
@@ -67,6 +67,9 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
                       std::max(1, h - frame.top - frame.bottom));
     if (settings.WindowState == TWindowState::wsMaximized) SDL_MaximizeWindow(impl_->window);
     if (settings.WindowState == TWindowState::wsMinimized) SDL_MinimizeWindow(impl_->window);
+    // What erasing a part of the client area paints, until the next frame is swapped in.
+    TColor c = settings.Color;  // 0x00BBGGRR
+    detail::setBackgroundColour(impl_->window, (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF));
     detail::registerTarget(impl_.get());
 }
 

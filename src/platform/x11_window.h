@@ -1,4 +1,5 @@
 #pragma once
+// X11 details of the platform's windows that SDL does not reach.
 #include <SDL2/SDL.h>
 namespace platform::detail {
 
@@ -13,5 +14,9 @@ FrameExtents requestFrameExtents(SDL_Window* window);
 
 // Marks a not yet shown window as a dialog for the window manager.
 void markAsDialog(SDL_Window* window);
+
+// The colour the window system paints into a part of the window that has to be redrawn, before
+// the program draws there again (0xRRGGBB).
+void setBackgroundColour(SDL_Window* window, unsigned rgb);
 
 }  // namespace platform::detail

@@ -1,4 +1,4 @@
-#include "frame_extents.h"
+#include "x11_window.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -85,6 +85,21 @@ void markAsDialog(SDL_Window* window) {
     Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog),
                     1);
+    XFlush(display);
+}
+
+void setBackgroundColour(SDL_Window* window, unsigned rgb) {
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return;
+    XColor colour{};
+    colour.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257);
+    colour.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257);
+    colour.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, xwindow, &attributes) || !XAllocColor(display, attributes.colormap, &colour))
+        return;
+    XSetWindowBackground(display, xwindow, colour.pixel);
     XFlush(display);
 }
 
