@@ -22,8 +22,6 @@ constexpr int kMargin = 14, kGap = 14, kIconSize = 32, kButtonW = 88, kButtonH =
 constexpr Uint32 kFace = 0xF0F0F0, kButtonFace = 0xE1E1E1, kButtonBorder = 0x0078D7;
 
 std::function<void(const MessageBoxInfo&)> openedHook;
-class MessageDialog;
-std::vector<MessageDialog*> openDialogs;
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines(1);
@@ -124,17 +122,15 @@ public:
         SDL_ShowWindow(window_);
         SDL_RaiseWindow(window_);
         paint();
-        openDialogs.push_back(this);
         detail::pushModal(this);
         if (openedHook) openedHook(info_);
         while (!done_ && !Application.Terminated()) Application.HandleMessage();
         detail::popModal(this);
-        std::erase(openDialogs, this);
         SDL_HideWindow(window_);
         // The focus goes back to the box below, or to the main window once the last box is gone,
         // as when a modal box's owner is enabled again.
-        if (!openDialogs.empty())
-            SDL_RaiseWindow(openDialogs.back()->window_);
+        if (detail::EventTarget* below = detail::topModal())
+            SDL_RaiseWindow(below->sdlWindow());
         else if (Application.MainForm && Application.MainForm->Visible())
             SDL_RaiseWindow(static_cast<SDL_Window*>(Application.MainForm->nativeWindow()));
     }
@@ -219,13 +215,15 @@ void ShowPlainMessageBox(const std::string& text, const std::string& caption) {
     MessageDialog(text, caption, Icon::none, false).run();
 }
 
-int OpenMessageBoxes() { return static_cast<int>(openDialogs.size()); }
+int OpenMessageBoxes() { return detail::modalCount(); }
 
 void SetMessageBoxOpenedHook(std::function<void(const MessageBoxInfo&)> hook) { openedHook = std::move(hook); }
 
 bool DismissTopMessageBox() {
-    if (openDialogs.empty()) return false;
-    openDialogs.back()->dismiss();
+    // Message boxes are the only modal windows.
+    auto* top = static_cast<MessageDialog*>(detail::topModal());
+    if (!top) return false;
+    top->dismiss();
     return true;
 }
 

@@ -62,4 +62,6 @@ void popModal(EventTarget* box) { std::erase(modals(), box); }
 
 int modalCount() { return static_cast<int>(modals().size()); }
 
+EventTarget* topModal() { return modals().empty() ? nullptr : modals().back(); }
+
 }  // namespace platform::detail

@@ -18,6 +18,7 @@ void dispatchEvent(const SDL_Event& event);
 void pushModal(EventTarget* box);
 void popModal(EventTarget* box);
 int modalCount();
+EventTarget* topModal();  // null when none is open
 
 // Calls an event handler inside the form library's guard: an error that leaves it is shown in the
 // error box and the handler is not resumed.

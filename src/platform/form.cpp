@@ -5,6 +5,7 @@
 #include "application.h"
 #include "errors.h"
 #include "event_targets.h"
+#include "gl_visual.h"
 #include "x11_window.h"
 #include "key_map.h"
 
@@ -45,12 +46,7 @@ struct TForm::Impl : detail::EventTarget {
 TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this)), settings_(settings) {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
 
-    // The one pixel format offered to GL windows: RGBA, double-buffered, with a depth buffer.
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    detail::requestOfferedPixelFormat();
 
     int w = std::max(1, settings.Width), h = std::max(1, settings.Height);
     impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h,

@@ -1,5 +1,7 @@
 #include "gl_context.h"
 
+#include "gl_visual.h"
+
 #include <SDL2/SDL.h>
 
 namespace platform {
@@ -16,6 +18,14 @@ bool hasFormat(SDL_Window* window) { return SDL_GetWindowData(window, kFormatKey
 constexpr std::uint32_t kOfferedFlags = PFD_DOUBLEBUFFER | PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
 
 }  // namespace
+
+void detail::requestOfferedPixelFormat() {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
 
 int choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) {
     SDL_Window* window = windowOf(dc);

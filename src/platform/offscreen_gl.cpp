@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "gl_visual.h"
+
 namespace platform {
 
 struct OffscreenGL::Impl {
@@ -12,11 +14,7 @@ struct OffscreenGL::Impl {
 OffscreenGL::OffscreenGL(int width, int height) : impl_(std::make_unique<Impl>()) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    detail::requestOfferedPixelFormat();
     impl_->window = SDL_CreateWindow("offscreen", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!impl_->window) return;
     impl_->context = SDL_GL_CreateContext(impl_->window);
