@@ -52,7 +52,16 @@ void dispatchEvent(const SDL_Event& event) {
     });
     if (found == all.end()) return;
     EventTarget* target = *found;
-    if (!modals().empty() && target != modals().back() && isUserInput(event)) return;
+    if (!modals().empty() && target != modals().back()) {
+        if (isUserInput(event)) return;
+        // A window under an open box that comes to the front hands the keyboard on to the topmost
+        // box, the one that answers keys.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            SDL_Window* top = modals().back()->sdlWindow();
+            SDL_RaiseWindow(top);
+            SDL_SetWindowInputFocus(top);
+        }
+    }
     target->handleEvent(event);
 }
 

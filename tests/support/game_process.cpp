@@ -1,6 +1,7 @@
 #include "game_process.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@ GameProcess::GameProcess(const std::string& executable, const std::string& worki
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
+        // The game goes with the test: a test that dies cannot leave it running (and holding the
+        // test's output open).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (chdir(workingDirectory.c_str()) != 0) _exit(126);
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -47,6 +51,14 @@ std::optional<int> GameProcess::waitForExit(std::chrono::milliseconds timeout) {
     if (!status_ || !WIFEXITED(*status_)) return std::nullopt;
     return WEXITSTATUS(*status_);
 }
+
+void GameProcess::suspend() {
+    kill(pid_, SIGSTOP);
+    int status = 0;
+    waitpid(pid_, &status, WUNTRACED);
+}
+
+void GameProcess::resume() { kill(pid_, SIGCONT); }
 
 std::chrono::milliseconds GameProcess::cpuTime() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");

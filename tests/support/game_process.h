@@ -21,6 +21,11 @@ public:
     // The exit code once it has ended by itself within the timeout; nothing if it still runs or
     // was ended by a signal.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    // Stops and continues the process (SIGSTOP, SIGCONT). While it is stopped, input for it waits in
+    // its queue, so everything sent meanwhile reaches it together.
+    void suspend();
+    void resume();
+
     // Processor time used so far (user + system), from /proc.
     std::chrono::milliseconds cpuTime() const;
 

@@ -15,8 +15,16 @@ namespace {
 constexpr long kFalse = 0;
 }
 
+namespace {
+// The game's windows come and go while a test looks at them: a request about a window that has just
+// gone fails with BadWindow, and Xlib's default handler would end the test process on the spot.
+// Such a request just finds nothing.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
 Client::Client() : display_(XOpenDisplay(nullptr)) {
     if (!display_) throw std::runtime_error("cannot open the X display (is DISPLAY set?)");
+    XSetErrorHandler(ignoreErrors);
 }
 
 Client::~Client() { XCloseDisplay(display_); }

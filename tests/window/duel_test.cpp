@@ -31,6 +31,9 @@ protected:
         x_.activate(window_);
         std::this_thread::sleep_for(300ms);  // a few ticks drawn at the maximised size
         layout_ = views::layoutOf(x_, window_);
+        // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws.
+        ticksPerSecond_ = static_cast<double>(xtest::SwapWatcher(x_, window_).watch(1s).size());
+        ASSERT_GT(ticksPerSecond_, 5);
     }
     void TearDown() override { xtest::xdotool("keyup Up Down Left Right w a s d space shift"); }
 
@@ -42,6 +45,11 @@ protected:
         std::this_thread::sleep_for(time);
         xtest::xdotool("keyup --delay 0 " + keys);
         std::this_thread::sleep_for(150ms);
+    }
+
+    // How long keys must be held for the game to act on them `ticks` times.
+    std::chrono::milliseconds ticks(int count) const {
+        return std::chrono::milliseconds(static_cast<long>(1000.0 * count / ticksPerSecond_));
     }
 
     // Holds keys until neither view changes any more (both teapots pushed into a corner).
@@ -68,6 +76,7 @@ protected:
     std::optional<xtest::GameProcess> game_;
     Window window_ = 0;
     views::Layout layout_{};
+    double ticksPerSecond_ = 0;
 };
 
 TEST_F(Duel, AtLaunchBothViewsShowTheirTeapotWithCyanAboveAndBelow) {
@@ -119,14 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, DuelKeys,
 TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards) {
     // Both teapots turn to about 45 degrees and drive into the far corner, where the clamp holds
     // them on exactly the same spot.
-    hold("a Left", 450ms);
+    hold("a Left", ticks(45));
     ASSERT_TRUE(holdUntilStill("w Up", 60s)) << "the teapots never came to rest in the corner";
 
     // The left teapot backs off along its line and turns a little, so that the other teapot stands
     // off to the side in its view; it keeps a heading between 0 and 90 degrees, so that driving on
     // brings it back into the same corner.
-    hold("s", 500ms);
-    hold("d", 300ms);
+    hold("s", ticks(25));
+    hold("d", ticks(20));
     xtest::Image duel = shot();
     std::filesystem::create_directories(QUORRIN_SCREENSHOTS);
     writePng(std::string(QUORRIN_SCREENSHOTS) + "/duel.png", duel.width, duel.height, duel.pixels, false);
@@ -134,13 +143,18 @@ TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards)
     xtest::Rect ownTeapot{leftView.x + leftView.width * 2 / 5, leftView.y, leftView.width / 5, leftView.height};
     EXPECT_GT(count(duel, leftView, views::skin) - count(duel, ownTeapot, views::skin), 100)
         << "the left view shows the other teapot beside its own";
+
     ASSERT_TRUE(holdUntilStill("w", 30s)) << "back into the corner";
 
-    // Both fire at once from the same spot. The right ball hits first; under its message the left
-    // ball, still in flight, hits in a nested tick and its message opens on top.
+    // Both fire at once from the same spot: the keys go down while the game is stopped, so that it
+    // takes both up in the same tick. The right ball hits first; under its message the left ball,
+    // still in flight, hits in a nested tick and its message opens on top.
+    game_->suspend();
     xtest::xdotool("keydown --delay 0 space shift");
-    ASSERT_TRUE(xtest::waitUntil([&] { return boxes().size() == 2; }, 10s)) << "two messages stacked";
-    xtest::xdotool("keyup space shift");
+    game_->resume();
+    bool bothHit = xtest::waitUntil([&] { return boxes().size() == 2; }, 10s);
+    xtest::xdotool("keyup --delay 0 space shift");
+    ASSERT_TRUE(bothHit) << "two messages stacked";
     auto stacked = boxes();
     for (Window box : stacked) EXPECT_EQ(x_.title(box), kTitle);
 
