@@ -3,4 +3,8 @@
 #include "keyboard_poll.h"
 #include "platform/keys.h"
 
-TInputStates TKeyboard::read() { return heldKeyStates(Assigns, platform::keyIsDown); }
+TInputStates TKeyboard::read() {
+    // One look at the whole keyboard serves every binding of this poll.
+    const platform::KeyboardState keys = platform::KeyboardState::now();
+    return heldKeyStates(Assigns, [&keys](int code) { return keys.isDown(code); });
+}

@@ -1,6 +1,5 @@
 #include "key_map.h"
 
-#include "keys.h"
 
 namespace platform::detail {
 
@@ -103,16 +102,3 @@ std::uint16_t virtualKeyOf(const SDL_Keysym& key) {
 }
 
 }  // namespace platform::detail
-
-namespace platform {
-
-bool keyIsDown(int virtualKey) {
-    if (virtualKey < 1 || virtualKey > 255) return false;
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    for (SDL_Scancode s : detail::scancodesOf(virtualKey))
-        if (s < count && state[s]) return true;
-    return false;
-}
-
-}  // namespace platform

@@ -5,7 +5,7 @@
 #include <vector>
 namespace platform::detail {
 
-// The physical keys that hold a virtual-key code down (several for the generic modifier codes).
+// The physical keys that a virtual-key code names (several for the generic modifier codes).
 std::vector<SDL_Scancode> scancodesOf(int virtualKey);
 
 // The virtual-key code a key event reports (generic codes for the modifier keys), 0 if none.

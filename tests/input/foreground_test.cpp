@@ -47,6 +47,22 @@ TEST_F(InputForeground, AnotherWindowInFrontSwitchesEverythingOff) {
     EXPECT_TRUE(pumpUntil([] { return form_->ip.states == TInputStates{S::Up}; }));
 }
 
+// A key that went down while another window had the keyboard counts from the first poll once the
+// form is in front again, as the keyboard's own state has it, not only when it repeats.
+TEST_F(InputForeground, AKeyPressedElsewhereCountsAtTheFirstPollBackInFront) {
+    // Without key repeat, nothing about these keys reaches the form after they went down.
+    NoKeyRepeat noRepeat;
+    platform::TForm other(blockerSettings());
+    other.Show();
+    ASSERT_TRUE(bringToFront(other));
+    HeldKey up("Up");
+    HeldKey shift("Shift_R");
+    ASSERT_TRUE(up.ok() && shift.ok());
+    ASSERT_TRUE(bringToFront(*form_));
+    input->Update();
+    EXPECT_EQ(input->states, (TInputStates{S::Up, S::Button6}));
+}
+
 TEST_F(InputForeground, AnotherProgramInFrontSwitchesEverythingOff) {
     joystick->setButton(5, true);
     HeldKey w("w");

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "input_states_printer.h"
-#include "platform/key_map.h"
 
 namespace {
 
@@ -53,19 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"BothPlayers", {0x26, 0x57, 0x20, 0x10}, {S::Up, S::Button1, S::Button5, S::Button6}},
                       KeyCase{"OppositeTurns", {0x25, 0x27}, {S::Left, S::Right}}),
     [](const auto& info) { return info.param.name; });
-
-TEST(KeyboardPoll, EitherShiftKeyHoldsButton6ThroughTheKeyMap) {
-    // Keys held as physical keys, read through the platform's virtual-key mapping.
-    for (SDL_Scancode key : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, SDL_SCANCODE_LCTRL}) {
-        auto down = [key](int code) {
-            for (SDL_Scancode s : platform::detail::scancodesOf(code))
-                if (s == key) return true;
-            return false;
-        };
-        const TInputStates expected = key == SDL_SCANCODE_LCTRL ? TInputStates{} : TInputStates{S::Button6};
-        EXPECT_EQ(heldKeyStates(gameKeyAssigns(), down), expected) << SDL_GetScancodeName(key);
-    }
-}
 
 TEST(KeyboardPoll, CodesOutsideOneTo255NeverHold) {
     TKeyAssigns table;

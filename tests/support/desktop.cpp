@@ -1,5 +1,7 @@
 #include "desktop.h"
 
+#include <X11/Xlib.h>
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 
@@ -57,6 +59,18 @@ bool bringToFront(const platform::TForm& form) {
         }
     }
     return false;
+}
+
+NoKeyRepeat::NoKeyRepeat() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    XAutoRepeatOff(static_cast<Display*>(display_));
+    XSync(static_cast<Display*>(display_), 0);
+}
+
+NoKeyRepeat::~NoKeyRepeat() {
+    if (!display_) return;
+    XAutoRepeatOn(static_cast<Display*>(display_));
+    XCloseDisplay(static_cast<Display*>(display_));
 }
 
 bool xdotool(const std::string& arguments) {

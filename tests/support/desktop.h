@@ -25,6 +25,18 @@ bool bringToFront(const platform::TForm& form);
 // Runs xdotool with `arguments`; true when it succeeded.
 bool xdotool(const std::string& arguments);
 
+// Switches the X server's key repeat off for as long as it lives.
+class NoKeyRepeat {
+public:
+    NoKeyRepeat();
+    ~NoKeyRepeat();
+    NoKeyRepeat(const NoKeyRepeat&) = delete;
+    NoKeyRepeat& operator=(const NoKeyRepeat&) = delete;
+
+private:
+    void* display_;  // Display*
+};
+
 // A window of another program (xmessage) with a caption of its own, closed on destruction.
 class OtherProgramWindow {
 public:
