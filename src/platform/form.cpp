@@ -43,7 +43,7 @@ struct TForm::Impl : detail::EventTarget {
     SDL_Window* window = nullptr;
 };
 
-TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this)), settings_(settings) {
+TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this)) {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
 
     detail::requestOfferedPixelFormat();
@@ -92,37 +92,35 @@ void TForm::Close() {
 }
 
 namespace {
-void bordersOf(SDL_Window* window, int& top, int& left, int& bottom, int& right) {
-    top = left = bottom = right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+// The window's size with or without the frame the window manager put round it.
+struct Size {
+    int width, height;
+};
+
+Size clientSize(SDL_Window* window) {
+    Size s{};
+    SDL_GetWindowSize(window, &s.width, &s.height);
+    return s;
+}
+
+Size outerSize(SDL_Window* window) {
+    Size s = clientSize(window);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        s.width += left + right;
+        s.height += top + bottom;
+    }
+    return s;
 }
 }  // namespace
 
-int TForm::Width() const {
-    int w, h, top, left, bottom, right;
-    SDL_GetWindowSize(impl_->window, &w, &h);
-    bordersOf(impl_->window, top, left, bottom, right);
-    return w + left + right;
-}
+int TForm::Width() const { return outerSize(impl_->window).width; }
 
-int TForm::Height() const {
-    int w, h, top, left, bottom, right;
-    SDL_GetWindowSize(impl_->window, &w, &h);
-    bordersOf(impl_->window, top, left, bottom, right);
-    return h + top + bottom;
-}
+int TForm::Height() const { return outerSize(impl_->window).height; }
 
-int TForm::ClientWidth() const {
-    int w, h;
-    SDL_GetWindowSize(impl_->window, &w, &h);
-    return w;
-}
+int TForm::ClientWidth() const { return clientSize(impl_->window).width; }
 
-int TForm::ClientHeight() const {
-    int w, h;
-    SDL_GetWindowSize(impl_->window, &w, &h);
-    return h;
-}
+int TForm::ClientHeight() const { return clientSize(impl_->window).height; }
 
 bool TForm::Visible() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) != 0; }
 

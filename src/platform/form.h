@@ -81,7 +81,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<TComponent*> components_;
-    TFormSettings settings_;
     bool loaded_ = false;
 
 };

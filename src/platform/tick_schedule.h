@@ -12,7 +12,6 @@ public:
 
     TickSchedule(Nanos period, Nanos now) : period_(period), deadline_(now + period) {}
 
-    Nanos period() const { return period_; }
     Nanos deadline() const { return deadline_; }
     bool due(Nanos now) const { return now >= deadline_; }
 

@@ -4,7 +4,7 @@
 
 #include "application.h"
 #include "clock.h"
-#include "errors.h"
+#include "event_targets.h"
 
 namespace platform {
 
@@ -43,13 +43,7 @@ void TTimer::deliverIfDue(TickSchedule::Nanos now) {
     // The deadline moves on before the handler runs, so that loops nested inside it see the next one.
     schedule_->take(now);
     TNotifyEvent handler = onTimer_;
-    try {
-        handler(this);
-    } catch (const std::exception& error) {
-        Application.ShowException(error);
-    } catch (...) {
-        Application.ShowException(Exception("Unknown error"));
-    }
+    detail::callGuarded([&] { handler(this); });
 }
 
 }  // namespace platform
