@@ -4,7 +4,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorrin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quorrin maintainers")
-set(CPACK_PACKAGE_CONTACT "Quorrin maintainers <maintainers@users.noreply.c-seed-7f19b479.example>")
+set(CPACK_PACKAGE_CONTACT "${QUORRIN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two-player split-screen teapot duel")
 # The long description, wrapped as a Debian control file wants it.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Checks the Debian package that install_package.sh built: it holds the game's files and nothing
-# else (no tests, tools or benchmarks), its control fields and the dependencies found from the
+# Checks the Debian package that install_package.sh built: it holds the game's files and documents
+# and nothing else (no tests, tools or benchmarks), its control fields and the dependencies found from the
 # program's libraries, and the unpacked tree passes the AppStream validator with its desktop entry.
 # usage: check_package_contents.sh <folder with the .deb> <version>
 set -eu
@@ -13,16 +13,19 @@ fail() { echo "FAIL: $*" >&2; status=1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-expected="./usr/bin/quorrin
+expected="./usr/games/quorrin
 ./usr/libexec/quorrin/quorrin
 ./usr/share/applications/io.github.quorrin.Quorrin.desktop
+./usr/share/doc/quorrin/changelog.gz
+./usr/share/doc/quorrin/copyright
+./usr/share/games/quorrin/textures/tea.bmp
+./usr/share/games/quorrin/textures/wall.bmp
 ./usr/share/icons/hicolor/128x128/apps/quorrin.png
 ./usr/share/icons/hicolor/256x256/apps/quorrin.png
 ./usr/share/icons/hicolor/32x32/apps/quorrin.png
 ./usr/share/icons/hicolor/64x64/apps/quorrin.png
-./usr/share/metainfo/io.github.quorrin.Quorrin.metainfo.xml
-./usr/share/quorrin/textures/tea.bmp
-./usr/share/quorrin/textures/wall.bmp"
+./usr/share/man/man6/quorrin.6.gz
+./usr/share/metainfo/io.github.quorrin.Quorrin.metainfo.xml"
 printf '%s\n' "$expected" >"$scratch/expected"
 # Everything but folders, by path (the sixth column of the listing).
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | LC_ALL=C sort >"$scratch/files"
@@ -51,6 +54,15 @@ for size in 32 64 128 256; do
     fail "icon $size: $(file -b "$icon")"
 done
 file -b "$tree/usr/libexec/quorrin/quorrin" | grep -q 'ELF.*, stripped' || fail "the program is not a stripped ELF file"
+# The documents: the licence in Debian's machine-readable form, naming MIT (Expat); a changelog
+# entry for this version; the manual page, all compressed as Debian wants.
+copyright=$tree/usr/share/doc/quorrin/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no MIT (Expat) licence"
+zcat "$tree/usr/share/doc/quorrin/changelog.gz" | head -n 1 | grep -qF "quorrin ($version) " ||
+  fail "the changelog's first entry is not for $version"
+zcat "$tree/usr/share/man/man6/quorrin.6.gz" | grep -q '^\.TH QUORRIN 6 ' || fail "no manual page quorrin(6)"
 appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli validate-tree"
 
 [ $status -eq 0 ] && echo "the package holds the game and its metadata"

@@ -22,15 +22,15 @@ namespace fs = std::filesystem;
 
 constexpr const char* kCaption = "Quorrin V0.2b";
 
-// The installed launcher, <prefix>/<bindir>/quorrin, named by the test's environment.
+// The installed launcher, <prefix>/<gamesdir>/quorrin, named by the test's environment.
 fs::path launcher() {
     const char* path = std::getenv("QUORRIN_LAUNCHER");
     return path ? fs::path(path) : fs::path();
 }
 
-// The installation prefix: the launcher's folder less the bindir ("bin" gives "..").
+// The installation prefix: the launcher's folder less the gamesdir ("games" gives "..").
 fs::path prefixOf(const fs::path& launcherPath) {
-    return (launcherPath.parent_path() / fs::path(".").lexically_relative(QUORRIN_INSTALL_BINDIR)).lexically_normal();
+    return (launcherPath.parent_path() / fs::path(".").lexically_relative(QUORRIN_INSTALL_GAMESDIR)).lexically_normal();
 }
 
 fs::path procLink(pid_t pid, const char* name) { return fs::read_symlink("/proc/" + std::to_string(pid) + "/" + name); }
