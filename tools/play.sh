@@ -1,14 +1,15 @@
 #!/bin/sh
-# Installs what is missing, builds the game and starts it.
+# Installs what is missing, builds the game and starts it. It builds in a folder of its own
+# (build-play/, without tests or benchmarks), apart from the test command's build/.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/package-lists.sh
 # shellcheck disable=SC2086
 tools/packages.sh $QUORRIN_BUILD_PACKAGES
-cmake --preset default -DBUILD_TESTING=OFF -DQUORRIN_BENCHMARKS=OFF >/dev/null
-cmake --build --preset default -j"$(nproc)"
+cmake --preset play >/dev/null
+cmake --build --preset play -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: start the game from a desktop session (build/game/quorrin)." >&2
+  echo "No display: start the game from a desktop session (build-play/game/quorrin)." >&2
   exit 1
 fi
-cd build/game && exec ./quorrin
+cd build-play/game && exec ./quorrin
