@@ -63,6 +63,10 @@ grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no MIT 
 zcat "$tree/usr/share/doc/quorrin/changelog.gz" | head -n 1 | grep -qF "quorrin ($version) " ||
   fail "the changelog's first entry is not for $version"
 zcat "$tree/usr/share/man/man6/quorrin.6.gz" | grep -q '^\.TH QUORRIN 6 ' || fail "no manual page quorrin(6)"
+# The files the manual page names are where the package puts them.
+for named in $(zcat "$tree/usr/share/man/man6/quorrin.6.gz" | sed -n 's|^\.I \(/usr/.*\)|\1|p'); do
+  [ -f "$tree$named" ] || fail "the manual page names $named, which the package does not hold"
+done
 appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli validate-tree"
 
 [ $status -eq 0 ] && echo "the package holds the game and its metadata"
