@@ -16,11 +16,13 @@
 #include <ostream>
 #include <vector>
 
+#include "chase_camera.h"
 #include "main/form1.h"
 #include "main/pot.h"
 #include "main/shot.h"
 #include "main/world.h"
 #include "platform/application.h"
+#include "scripted_input.h"
 #include "support/desktop.h"
 
 namespace {
@@ -42,8 +44,6 @@ Pose poseOf(const Tpot& pot) {
     return {pot.angle, pot.x, pot.z, pot.shot->x, pot.shot->z, pot.shot->angle, pot.shot->active};
 }
 
-using Matrix = std::array<double, 16>;  // column-major, as OpenGL stores it
-
 // What the scene routine found when a view called it.
 struct ViewSeen {
     std::array<GLint, 4> viewport;
@@ -52,17 +52,6 @@ struct ViewSeen {
     Pose right, left;
 };
 std::vector<ViewSeen> viewsSeen;
-
-// An input device that holds, at each poll, the next states of its script, and nothing once the
-// script has run out.
-class ScriptedInput : public TCustomInput {
-public:
-    std::vector<TInputStates> script;
-    std::size_t polls = 0;
-
-protected:
-    TInputStates read() override { return polls < script.size() ? script[polls++] : (++polls, TInputStates{}); }
-};
 
 class GameEnvironment : public ::testing::Environment {
 public:
@@ -92,34 +81,7 @@ void TForm1::drawscene() {
 
 namespace {
 
-Matrix multiply(const Matrix& a, const Matrix& b) {
-    Matrix m{};
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            for (int k = 0; k < 4; ++k) m[c * 4 + r] += a[k * 4 + r] * b[c * 4 + k];
-    return m;
-}
-
-// The chase camera written out: a perspective of 45 degrees, the window's aspect, planes at 0.1 and
-// 10, looking from 0.4 behind the teapot at height 0.1 towards the point 0.1 above it, up +y.
-Matrix chaseCamera(const Pose& pot, double aspect) {
-    const double f = 1 / std::tan(22.5 / 180 * std::numbers::pi), n = 0.1, far = 10;
-    Matrix p{};
-    p[0] = f / aspect;
-    p[5] = f;
-    p[10] = (far + n) / (n - far);
-    p[11] = -1;
-    p[14] = 2 * far * n / (n - far);
-    const double a = pot.angle / 180.0 * std::numbers::pi;
-    const double eye[3] = {pot.x - 0.4 * std::sin(a), 0.1, pot.z - 0.4 * std::cos(a)};
-    const double forward[3] = {std::sin(a), 0, std::cos(a)};
-    const double side[3] = {-std::cos(a), 0, std::sin(a)};  // forward x up
-    const double up[3] = {0, 1, 0};
-    auto dot = [](const double* u, const double* v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; };
-    Matrix look{side[0], up[0], -forward[0], 0, side[1], up[1], -forward[1], 0,
-                side[2], up[2], -forward[2], 0, -dot(side, eye), -dot(up, eye), dot(forward, eye), 1};
-    return multiply(p, look);
-}
+Matrix chaseCamera(const Pose& pot, double aspect) { return ::chaseCamera(pot.angle, pot.x, pot.z, aspect); }
 
 constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
