@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"FacingEachOtherOffToOneSide", 0, 0, 0, 180, 1.2f, 2.5f, true, true},
         Placement{"OneBehindTheOther", 0, 0, 0, 0, -0.8f, -2, false, true},
         Placement{"AcrossTheFarPlane", 0, 0, 0, 0, 1.2f, 10.5f, false, false},
-        Placement{"TurnedAside", 90, 0, 0, -90, 3, -0.9f, true, true}),
+        Placement{"TurnedAside", 90, 0, 0, -90, 2, -0.7f, true, true}),
     [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.name); });
 
 // A ball in flight ahead of the right teapot shows in the right view where it stands after its
