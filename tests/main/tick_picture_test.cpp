@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -19,9 +17,9 @@
 #include "main/pot.h"
 #include "main/shot.h"
 #include "main/world.h"
-#include "platform/application.h"
 #include "platform/random.h"
 #include "scripted_input.h"
+#include "support/desktop.h"
 #include "support/teapot_skin.h"
 
 namespace {
@@ -59,28 +57,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(worldComplete());
         Form1->Timer.SetEnabled(false);  // ticks come from the test alone
-        Form1->ip.ActiveOnly = false;
-        Form1->ip.Keyboard.Enabled = false;
-        Form1->ip.Joystick.Enabled = false;
-        Form1->ip.AddedDevices = {&input_};
-        Form1->ip.Update();
         for (Tpot* pot : {rightPot, leftPot}) *pot->shot = tshoot{};
         platform::RandSeed = 0;
         const int width = 1200, height = 600;
         Form1->SetClientSize(width, height);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Form1->ClientWidth() != width || Form1->ClientHeight() != height) {
-            ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the window never took its new size";
-            platform::Application.HandleMessage();
-        }
+        ASSERT_TRUE(pumpUntil([&] { return Form1->ClientWidth() == width && Form1->ClientHeight() == height; }))
+            << "the window never took its new size";
     }
-    void TearDown() override {
-        Form1->ip.AddedDevices.clear();
-        Form1->ip.ActiveOnly = true;
-        Form1->ip.Keyboard.Enabled = true;
-        Form1->ip.Joystick.Enabled = true;
-        Form1->Timer.SetEnabled(true);
-    }
+    void TearDown() override { Form1->Timer.SetEnabled(true); }
 
     // Places both teapots, turned one degree short of their headings, and runs a tick in which both
     // turn onto them: a tick that moves something, and so draws a new picture.
@@ -90,8 +74,7 @@ protected:
         rightPot->x = rightX, rightPot->z = rightZ;
         leftPot->angle = leftHeading + 1;
         leftPot->x = leftX, leftPot->z = leftZ;
-        input_.script = {{InputState::Right, InputState::Button3}, {}};
-        input_.polls = 0;
+        input_.play({{InputState::Right, InputState::Button3}, {}});
         Form1->TimerTimer(nullptr);
 
         Picture picture;
@@ -110,6 +93,7 @@ protected:
     }
 
     ScriptedInput input_;
+    ScriptedInputInPlace inPlace_{Form1->ip, input_};
 };
 
 struct Placement {

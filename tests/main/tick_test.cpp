@@ -1,5 +1,5 @@
-// The frame tick on the game's own window, built as at launch but left hidden, with a real Mesa
-// context: the viewport and chase camera each view is drawn with, the order in which the tick reads
+// The frame tick on the game's own window, built as at launch and shown in its restored state, with
+// a real Mesa context: the viewport and chase camera each view is drawn with, the order in which the tick reads
 // its two polls, and the resize handler. This program links the tick with a scene routine of its
 // own, which records the GL state and the world as each view hands them over, and feeds the input
 // component from a scripted device.
@@ -8,9 +8,7 @@
 #include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <functional>
 #include <numbers>
 #include <optional>
 #include <ostream>
@@ -90,44 +88,23 @@ void expectMatrixNear(const Matrix& actual, const Matrix& expected, const char* 
         EXPECT_NEAR(actual[i], expected[i], 2e-5 * (1 + std::abs(expected[i]))) << what << ", element " << i;
 }
 
-// The hidden game window with the scripted device in place of the keyboard and joystick, read
-// whether or not the window is in front, and the world as the set-up leaves it.
+// The game window with the scripted device in place of the keyboard and joystick, and the world as
+// the set-up leaves it.
 class Tick : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(worldComplete());
         Form1->Timer.SetEnabled(false);  // ticks come from the test alone
-        Form1->ip.ActiveOnly = false;
-        Form1->ip.Keyboard.Enabled = false;
-        Form1->ip.Joystick.Enabled = false;
-        Form1->ip.AddedDevices = {&input_};
-        Form1->ip.Update();  // nothing held
         for (Tpot* pot : {rightPot, leftPot}) {
             pot->angle = 0;
             *pot->shot = tshoot{};
         }
         rightPot->x = rightPot->z = 5;
         leftPot->x = leftPot->z = -5;
-        input_.polls = 0;
         viewsSeen.clear();
     }
-    void TearDown() override {
-        Form1->ip.AddedDevices.clear();
-        Form1->ip.ActiveOnly = true;
-        Form1->ip.Keyboard.Enabled = true;
-        Form1->ip.Joystick.Enabled = true;
-        Form1->Timer.SetEnabled(true);
-    }
+    void TearDown() override { Form1->Timer.SetEnabled(true); }
 
-    // Runs the message loop until `done` holds; false if it does not within ten seconds.
-    static bool pumpUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            platform::Application.HandleMessage();
-        }
-        return true;
-    }
     // Resizes the client area and waits until the window has the new size.
     static bool resize(int width, int height) {
         Form1->SetClientSize(width, height);
@@ -135,6 +112,7 @@ protected:
     }
 
     ScriptedInput input_;
+    ScriptedInputInPlace inPlace_{Form1->ip, input_};
 };
 
 struct ViewCase {
@@ -156,7 +134,7 @@ TEST_P(TickViews, EachViewGetsItsViewportAndTheChaseCameraOfItsTeapot) {
     leftPot->angle = c.leftHeading + 1;
     rightPot->x = c.rightX, rightPot->z = c.rightZ;
     leftPot->x = c.leftX, leftPot->z = c.leftZ;
-    input_.script = {{InputState::Right, InputState::Button3}, {}};
+    input_.play({{InputState::Right, InputState::Button3}, {}});
 
     Form1->TimerTimer(nullptr);
 
@@ -196,7 +174,7 @@ class TickPolls : public Tick, public ::testing::WithParamInterface<PollCase> {}
 // player's moves and fire on the second; both views are drawn after all of it.
 TEST_P(TickPolls, EachStepActsOnThePollBeforeIt) {
     const PollCase& c = GetParam();
-    input_.script = {c.first, c.second};
+    input_.play({c.first, c.second});
 
     Form1->TimerTimer(nullptr);
 
@@ -213,8 +191,9 @@ TEST_P(TickPolls, EachStepActsOnThePollBeforeIt) {
 }
 
 using S = InputState;
-const float kSin1 = static_cast<float>(-5 + std::sin(1 / 180.0L * std::numbers::pi_v<long double>) * 0.02L);
-const float kCos1 = static_cast<float>(-5 + std::cos(1 / 180.0L * std::numbers::pi_v<long double>) * 0.02L);
+// The left teapot after one step forward from its start at heading 1.
+const float kLeftXAfterStep = static_cast<float>(-5 + std::sin(1 / 180.0L * std::numbers::pi_v<long double>) * 0.02L);
+const float kLeftZAfterStep = static_cast<float>(-5 + std::cos(1 / 180.0L * std::numbers::pi_v<long double>) * 0.02L);
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, TickPolls,
@@ -227,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         PollCase{"LeftTurnsOnTheFirst", {S::Button3}, {}, kRightAtLaunch, {-1, -5, -5, 0, 0, 0, 0}},
         PollCase{"LeftTurnIgnoresTheSecond", {}, {S::Button3}, kRightAtLaunch, kLeftAtLaunch},
         PollCase{"LeftTurnsLeftOnTheFirstMovesOnTheSecond", {S::Button4}, {S::Button4, S::Button1}, kRightAtLaunch,
-                 {1, kSin1, kCos1, 0, 0, 0, 0}},
+                 {1, kLeftXAfterStep, kLeftZAfterStep, 0, 0, 0, 0}},
         PollCase{"LeftMovesAndFiresOnTheSecond", {}, {S::Button1, S::Button6}, kRightAtLaunch,
                  {0, -5, -4.98f, -5, -4.98f, 0, 1}},
         PollCase{"LeftBacksOnTheSecond", {}, {S::Button2}, kRightAtLaunch, {0, -5, -5.02f, 0, 0, 0, 0}},
