@@ -5,6 +5,8 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <ostream>
@@ -38,8 +40,9 @@ public:
     TTexture texture;
 };
 
-// An orthographic camera on the projection matrix, as the game places everything: `half` world
-// units either side of the centre horizontally, from `bottom` to `top` vertically.
+// Orthographic cameras on the projection matrix, as the game places everything, centred on (x, z):
+// from above, `half` world units either side; from the side, `half` units either side horizontally
+// and from height `bottom` to `top`.
 void lookDownAt(float x, float z, double half) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
