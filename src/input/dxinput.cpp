@@ -16,11 +16,13 @@ void TDXInput::Loaded() {
 void TDXInput::Update() {
     const bool inFront = !ActiveOnly || platform::formIsInFront(owner_);
     TInputStates seen;
-    TCustomInput* const devices[] = {&Joystick, &Keyboard, &Mouse};
-    for (TCustomInput* device : devices) {
+    auto poll = [&](TCustomInput* device) {
         device->Update(inFront);
         if (device->BindInputStates) seen |= device->deviceStates;
-    }
+    };
+    TCustomInput* const devices[] = {&Joystick, &Keyboard, &Mouse};
+    for (TCustomInput* device : devices) poll(device);
+    for (TCustomInput* device : AddedDevices) poll(device);
     states = statesAfterPoll(states, previousStates, seen);
     previousStates = seen;
 }

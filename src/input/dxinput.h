@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "custom_input.h"
 #include "input_state.h"
 #include "joystick.h"
@@ -27,6 +29,8 @@ public:
     TJoystick Joystick;
     TKeyboard Keyboard;
     TMouse Mouse;
+    // Devices added beside the built-in ones (none in the game), polled after them in this order.
+    std::vector<TCustomInput*> AddedDevices;
 
     // The states on now, and the union of the bound devices' states at the previous poll.
     TInputStates states;

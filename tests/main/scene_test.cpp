@@ -12,6 +12,7 @@
 #include "main/pot.h"
 #include "main/shot.h"
 #include "main/world.h"
+#include "texture/texture.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/random.h"
@@ -52,6 +53,38 @@ std::array<GLfloat, 16> topMatrix(GLenum which) {
     std::array<GLfloat, 16> m{};
     glGetFloatv(which, m.data());
     return m;
+}
+
+// The texture's image at full size, as OpenGL holds it.
+std::vector<std::uint8_t> imageOf(const TTexture& texture) {
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return image;
+}
+
+// First in this program, so that it sees the world as the launch left it.
+TEST(World, StartsOnBothSpotsFacingPlusZWithIdleBallsAndASkinForEachTeapot) {
+    ASSERT_TRUE(worldComplete());
+    EXPECT_EQ(poseOf(*rightPot), (Pose{0, 5, 5, 0, 0, 0, 0}));
+    EXPECT_EQ(poseOf(*leftPot), (Pose{0, -5, -5, 0, 0, 0, 0}));
+    ASSERT_NE(rightPot->shot, leftPot->shot);
+    ASSERT_NE(rightPot->tex, leftPot->tex);
+    // Each skin is a texture of its own, both with the same image, not the floor's.
+    EXPECT_NE(rightPot->tex->id, 0u);
+    EXPECT_NE(leftPot->tex->id, 0u);
+    EXPECT_NE(rightPot->tex->id, leftPot->tex->id);
+    EXPECT_NE(rightPot->tex->id, floorTexture->id);
+    EXPECT_NE(leftPot->tex->id, floorTexture->id);
+    const auto skin = imageOf(*rightPot->tex);
+    EXPECT_GT(skin.size(), 3u * 16 * 16);
+    EXPECT_EQ(imageOf(*leftPot->tex), skin);
+    EXPECT_NE(imageOf(*floorTexture), skin);
 }
 
 class Scene : public ::testing::Test {

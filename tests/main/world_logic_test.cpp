@@ -183,6 +183,33 @@ TEST(HitRule, IsStrictlyBelowTheRadiusFromTheStoredFloats) {
     }
 }
 
+TEST(HitRule, ADistanceOfExactlyTheRadiusIsNoHit) {
+    // Positions whose distance, computed from the stored floats in extended precision, comes out at
+    // exactly 0.067; the tiny ball coordinates tune it to the last bit of the long double.
+    struct Case {
+        float potX, potZ, ballX, ballZ;
+        int againstRadius;  // the sign of distance - 0.067
+        bool hit;
+    } cases[] = {
+        {0x1.47ae14p-5f, 0x1.b850b4p-5f, -0x1.785p-57f, 0x1.08ef82p-31f, 0, false},
+        {0x1.47ae14p-5f, 0x1.b850b4p-5f, 0, 0x1.08ef82p-31f, -1, true},           // a hair closer
+        {0x1.47ae14p-5f, 0x1.b850b4p-5f, -0x1.8p-55f, 0x1.08ef82p-31f, +1, false},  // a hair farther
+        // The same spot mirrored onto the other side of the ball.
+        {-0x1.47ae14p-5f, -0x1.b850b4p-5f, 0x1.785p-57f, -0x1.08ef82p-31f, 0, false},
+    };
+    for (const Case& c : cases) {
+        Tpot pot;
+        pot.x = c.potX;
+        pot.z = c.potZ;
+        tshoot ball;
+        ball.x = c.ballX;
+        ball.z = c.ballZ;
+        long double d = distanceBetween(ball, pot);
+        ASSERT_EQ((d > 0.067L) - (d < 0.067L), c.againstRadius) << "distance - 0.067 = " << d - 0.067L;
+        EXPECT_EQ(hits(ball, pot), c.hit) << "distance - 0.067 = " << d - 0.067L;
+    }
+}
+
 TEST(HitReaction, ClearsTheBallAndPlacesTheTeapotOnTheRunsFixedSpots) {
     platform::RandSeed = 0;
     const float spots[][2] = {{-9, -9}, {6, -6}, {-5, 3}};

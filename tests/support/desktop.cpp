@@ -43,6 +43,33 @@ unsigned long x11WindowOf(const platform::TForm& form) {
     return static_cast<unsigned long>(info.info.x11.window);
 }
 
+bool showRestored(platform::TForm& form) {
+    form.Show();
+    auto* window = static_cast<SDL_Window*>(form.nativeWindow());
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Window xwindow = x11WindowOf(form);
+    // Asked again until it holds: the window manager may not have managed the new window yet.
+    bool restored = pumpUntil([&] {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = xwindow;
+        event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 0;  // remove
+        event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+        event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+        event.xclient.data.l[3] = 1;
+        XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &event);
+        XFlush(display);
+        pumpFor(std::chrono::milliseconds(50));
+        return (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) == 0 && form.Width() > form.ClientWidth();
+    });
+    XCloseDisplay(display);
+    return restored;
+}
+
 bool hasKeyboardFocus(const platform::TForm& form) {
     return SDL_GetKeyboardFocus() == static_cast<SDL_Window*>(form.nativeWindow());
 }

@@ -15,6 +15,10 @@ void pumpFor(std::chrono::milliseconds duration);
 // The X window id of a form's window.
 unsigned long x11WindowOf(const platform::TForm& form);
 
+// Shows the form's window and has the window manager take it out of the maximised state; true once
+// it stands restored in its frame.
+bool showRestored(platform::TForm& form);
+
 // Whether the form's window has the keyboard focus now.
 bool hasKeyboardFocus(const platform::TForm& form);
 

@@ -163,6 +163,11 @@ void Client::activate(Window w) const {
     std::this_thread::sleep_for(300ms);
 }
 
+void Client::minimize(Window w) const {
+    XIconifyWindow(display_, w, DefaultScreen(display_));
+    XSync(display_, kFalse);
+}
+
 Image Client::capture(Window w) const {
     Image image;
     XWindowAttributes attributes;

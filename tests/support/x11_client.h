@@ -66,6 +66,7 @@ public:
     void setMaximized(Window w, bool maximized) const;  // asks the window manager
     void requestClose(Window w) const;                  // the window manager's close command
     void activate(Window w) const;                      // gives it the keyboard focus, waits for it
+    void minimize(Window w) const;                      // asks the window manager to iconify it
 
     Image capture(Window w) const;
 

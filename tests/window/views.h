@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "support/teapot_skin.h"
 #include "support/x11_client.h"
 
 namespace views {
@@ -32,12 +33,7 @@ inline int count(const xtest::Image& image, const xtest::Rect& r, const std::fun
 inline bool cyan(std::uint32_t p) { return p == 0x00FFFF; }
 
 // The teapot's glaze: cream, or cobalt blue.
-inline bool skin(std::uint32_t p) {
-    int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    bool cream = r > 175 && g > 165 && b > 140 && r - b < 70 && b - r < 40;
-    bool cobalt = b > r + 60 && b > g + 30 && b > 110;
-    return cream || cobalt;
-}
+inline bool skin(std::uint32_t p) { return isTeapotSkin(p); }
 
 inline int differing(const xtest::Image& a, const xtest::Image& b, const xtest::Rect& r) {
     int n = 0;

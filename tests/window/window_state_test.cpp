@@ -1,0 +1,107 @@
+// The real game's window minimised and partly uncovered: the game goes on while it is minimised,
+// and a part of it that must be painted anew shows black until a frame is drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "support/game_process.h"
+#include "support/x11_client.h"
+#include "views.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using views::count;
+
+constexpr const char* kCaption = "Quorrin V0.2b";
+
+bool ballColour(std::uint32_t p) {
+    const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return std::abs(r - 230) <= 1 && std::abs(g - 128) <= 1 && std::abs(b - 128) <= 1;
+}
+bool black(std::uint32_t p) { return p == 0; }
+
+class WindowState : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_.emplace(QUORRIN_GAME, QUORRIN_GAME_DIR);
+        auto w = x_.waitForWindow(game_->pid(), kCaption);
+        ASSERT_TRUE(w);
+        window_ = *w;
+        ASSERT_TRUE(xtest::waitUntil([&] { return x_.hasState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+        x_.activate(window_);
+        layout_ = views::layoutOf(x_, window_);
+        ASSERT_TRUE(xtest::waitUntil([&] {
+            xtest::Image image = x_.capture(window_);
+            return count(image, layout_.view(true), views::skin) > 100;
+        })) << "a first frame drawn";
+    }
+    void TearDown() override { xtest::xdotool("keyup space Left"); }
+
+    xtest::Client x_;
+    std::optional<xtest::GameProcess> game_;
+    Window window_ = 0;
+    views::Layout layout_{};
+};
+
+// A ball fired just before the window is minimised flies on: restored after long enough for it to
+// pass the far plane, the view no longer shows it.
+TEST_F(WindowState, MinimisedTheGameGoesOnAndABallFliesOutOfSight) {
+    const double ticksPerSecond = static_cast<double>(xtest::SwapWatcher(x_, window_).watch(1s).size());
+    ASSERT_GT(ticksPerSecond, 5);
+    const xtest::Rect view = layout_.view(true);
+    xtest::xdotool("keydown space");
+    std::this_thread::sleep_for(50ms);
+    xtest::xdotool("keyup space");
+    ASSERT_TRUE(xtest::waitUntil([&] { return count(x_.capture(window_), view, ballColour) > 5; }, 5s, 10ms))
+        << "the ball shows ahead of the teapot";
+
+    x_.minimize(window_);
+    ASSERT_TRUE(xtest::waitUntil([&] { return !x_.isMapped(window_); }, 5s, 5ms));
+    // 0.06 a tick: the ball passes the far plane 10 ahead of the camera within 170 ticks.
+    const auto away = std::chrono::milliseconds(static_cast<long>(1000 * 400 / ticksPerSecond));
+    std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(away, 15s));
+    x_.activate(window_);
+    ASSERT_TRUE(x_.isMapped(window_));
+    // The teapot turns a little, so that the game has a new frame to draw; the ball, if it were
+    // still near, would stay in sight.
+    xtest::xdotool("keydown Left");
+    xtest::Image restored;
+    const bool drawn = xtest::waitUntil([&] {
+        restored = x_.capture(window_);
+        return count(restored, view, views::skin) > 100;
+    }, 5s, 10ms);
+    xtest::xdotool("keyup Left");
+    ASSERT_TRUE(drawn) << "the view is drawn again";
+    EXPECT_EQ(count(restored, view, ballColour), 0) << "the ball flew on while the window was minimised";
+    EXPECT_TRUE(game_->running());
+}
+
+// The window system keeps no picture of a minimised window: restored while the game is stopped, it
+// shows the black background in every part, the rest of the screen as it was; the next frame drawn
+// covers it again.
+TEST_F(WindowState, RestoredWhileTheGameIsStoppedItShowsBlackUntilTheNextFrame) {
+    const xtest::Image before = x_.capture(window_);
+    const xtest::Rect all{0, 0, before.width, before.height};
+    ASSERT_EQ(count(before, all, black), 0);
+
+    game_->suspend();
+    x_.minimize(window_);
+    bool minimised = xtest::waitUntil([&] { return !x_.isMapped(window_); }, 5s, 5ms);
+    xtest::xdotool("windowactivate " + std::to_string(window_));
+    bool restored = xtest::waitUntil([&] { return x_.isMapped(window_); }, 5s, 5ms);
+    const xtest::Image stopped = x_.capture(window_);
+    game_->resume();
+    ASSERT_TRUE(minimised && restored);
+    EXPECT_EQ(stopped.width, before.width);
+    EXPECT_EQ(count(stopped, all, black), all.width * all.height);
+
+    // Something moves, so that the game has a new frame to draw.
+    x_.activate(window_);
+    xtest::xdotool("keydown Left");
+    EXPECT_TRUE(xtest::waitUntil([&] { return count(x_.capture(window_), all, black) == 0; }, 5s));
+    xtest::xdotool("keyup Left");
+}
+
+}  // namespace
