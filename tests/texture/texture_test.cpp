@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,14 @@ const std::vector<ReaderCase> kReaderCases = {
          expectLevelSize(0, 4, 4);
          EXPECT_EQ(texels(0), patternTexels(4, 4));
      }},
+    {"LargeFileSmallImage",
+     // 2^31 - 1 bytes, nearly all a hole after the image: the image loads as if the file ended there.
+     [](const TempFolder& folder) { return folder.writeSparse("large.bmp", kPattern4x4, INT32_MAX); },
+     Expect::image, 0, "",
+     [] {
+         expectLevelSize(0, 4, 4);
+         EXPECT_EQ(texels(0), patternTexels(4, 4));
+     }},
     {"OtherHeaderFieldsIgnored",
      // Stored file size, pixel offset, info header size, bit depth and compression all claim
      // something else; the pixels are still read as 24-bit from offset 54.
@@ -187,6 +196,13 @@ const std::vector<ReaderCase> kReaderCases = {
          return folder.file("wall.bmp");
      },
      Expect::ioError, 5, "File access denied"},
+    {"Fifo",
+     [](const TempFolder& folder) {
+         if (::mkfifo(folder.file("wall.bmp").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+         return folder.file("wall.bmp");
+     },
+     Expect::ioError, 5, "File access denied"},
+    {"Device", [](const TempFolder&) { return std::string("/dev/null"); }, Expect::ioError, 5, "File access denied"},
 
     {"SignatureBytesSwapped", file(withPatch(kPattern4x4, 0, {'M', 'B'})), Expect::invalidBitmap},
     {"Exactly54BytesClaiming1x1", file(bmpFile(1, 1, {})), Expect::invalidBitmap},
@@ -237,7 +253,9 @@ TEST_P(TextureReaderCases, Load) {
     switch (c.expect) {
         case Expect::image:
         case Expect::noImage:
+            ::testing::internal::CaptureStderr();
             texture.load(path);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr().find("quorrin:"), std::string::npos);
             EXPECT_TRUE(boxes.empty());
             ASSERT_NE(texture.id, 0u);
             EXPECT_NE(texture.id, other);
@@ -261,6 +279,7 @@ TEST_P(TextureReaderCases, Load) {
                 expectLevelSize(0, 0, 0);
             break;
         case Expect::ioError:
+            ::testing::internal::CaptureStderr();
             try {
                 texture.load(path);
                 ADD_FAILURE() << "no I/O error";
@@ -269,12 +288,16 @@ TEST_P(TextureReaderCases, Load) {
                 EXPECT_EQ(error.Message(), c.message);
                 EXPECT_EQ(platform::errorBoxText(error.Message()), c.message + ".");
             }
+            // One line on stderr names the file and the message.
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "quorrin: " + path + ": " + c.message + "\n");
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(texture.id, 0u);
             EXPECT_EQ(boundTexture(), other);
             break;
         case Expect::invalidBitmap:
+            ::testing::internal::CaptureStderr();
             texture.load(path);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "quorrin: " + path + ": Invalid Bitmap\n");
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, "Invalid Bitmap");
             EXPECT_EQ(boxes[0].caption, "Error");
