@@ -42,8 +42,9 @@ game_pid=$!
 ) &
 sampler_pid=$!
 
+# The player ends by itself after MINUTES; the time-out only guards against a hang.
 player_status=0
-build-asan/bin/soak_player "$game_pid" $((minutes * 60)) "$seed" >"$work/player.out" 2>&1 || player_status=$?
+timeout $((minutes * 60 + 300)) build-asan/bin/soak_player "$game_pid" $((minutes * 60)) "$seed" >"$work/player.out" 2>&1 || player_status=$?
 
 # The player has pressed Escape; give the game (slow under the sanitizers) time to end by itself.
 status=""
