@@ -52,8 +52,8 @@ TMPDIR="$scratch/tmp" "$fuzzer" -jobs="$jobs" -workers="$jobs" -reload=1 \
   found seeds >"$scratch/fuzz.log" 2>&1 || status=$?
 
 executions=$(cat fuzz-*.log 2>/dev/null | awk -F': *' '/^stat::number_of_executed_units/ { n += $NF } END { print n + 0 }')
-finds=$(ls found | wc -l)
-problems=$(ls artifacts | grep -Ec '^(crash|leak|timeout|oom)-' || true)
+finds=$(find found -type f | wc -l)
+problems=$(find artifacts -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
 echo "fuzz: $executions executions in $seconds s across $jobs jobs ($((executions / seconds / jobs)) per second per job), $finds inputs found, $problems problem inputs"
 if [ "$status" -ne 0 ] || [ "$problems" -ne 0 ]; then
   for log in fuzz-*.log; do

@@ -36,7 +36,7 @@ game_pid=$!
   while sleep 10; do
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null) || break
     [ -n "$rss" ] || break
-    fds=$(ls "/proc/$game_pid/fd" 2>/dev/null | wc -l)
+    fds=$(find "/proc/$game_pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
     echo "$rss $fds" >>"$work/samples"
   done
 ) &
