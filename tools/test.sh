@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test headless: the unit and OpenGL
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer, the whole suite (real windows under
-# Xvfb and openbox included) on the optimised build, the Debian package, and a short fuzzing run
-# of the bitmap reader.
+# Xvfb and openbox included) on the optimised build, the Debian package, a short fuzzing run of
+# the bitmap reader and a one-minute soak of the sanitizer build.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/package-lists.sh
@@ -31,3 +31,6 @@ tools/with-display.sh ctest --preset default -L package
 
 echo "== fuzzing the bitmap reader"
 tools/fuzz.sh 20
+
+echo "== a one-minute soak: the sanitizer build played with random input"
+tools/soak.sh 1

@@ -18,7 +18,7 @@ namespace {
 //   ENOENT                       2 file not found (3 when the folder that should hold it is missing)
 //   ENOTDIR, ENAMETOOLONG, ELOOP 3 invalid filename: the path cannot be followed to a folder
 //   EMFILE, ENFILE               4 too many open files
-//   EACCES, EPERM, EROFS, EISDIR 5 access denied (a folder opened as a file is refused this way too)
+//   EACCES, EPERM, EROFS, EISDIR 5 access denied (also anything that is not a plain file)
 //   EBADF                        6 invalid handle
 //   ENOMEM                       8 not enough memory
 //   EIO                          30 read fault
@@ -70,18 +70,24 @@ int openErrorCode(int error, const std::string& path) {
 }  // namespace
 
 BinaryFile::BinaryFile(const std::string& path) {
+    // Only plain files are read. A FIFO, device, socket or folder is refused as access denied before
+    // it is opened, so that opening one cannot block or act on a device; a path that cannot be
+    // looked up is left to the open, which reports why.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) fail(codeFor(EACCES));
+
     // Read access only, so read-only files open. Non-blocking only for the open itself, so that a
-    // FIFO without a writer cannot hang it; reads block as usual.
+    // FIFO put in the file's place since the look-up cannot hang it; reads block as usual.
     do fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) fail(openErrorCode(errno, path));
 
+    // The open file itself is checked again: the path may name something else by now.
     int error = 0;
-    struct stat info {};
     if (::fstat(fd_, &info) != 0)
         error = errno;
-    else if (S_ISDIR(info.st_mode))
-        error = EISDIR;  // Linux opens folders for reading; a file open refuses them
+    else if (!S_ISREG(info.st_mode))
+        error = EACCES;
     else if (int flags = ::fcntl(fd_, F_GETFL); flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0)
         error = errno;
     if (error != 0) {

@@ -9,7 +9,8 @@ namespace platform {
 
 class BinaryFile {
 public:
-    // Opens the existing file at `path` (relative paths resolve against the working directory).
+    // Opens the existing file at `path` (relative paths resolve against the working directory). Only
+    // a plain file opens: a folder, FIFO, device or socket is refused at once with code 5.
     explicit BinaryFile(const std::string& path);
     ~BinaryFile();
     BinaryFile(const BinaryFile&) = delete;

@@ -27,16 +27,14 @@ std::int32_t wrappingProduct(std::int32_t width, std::int32_t height) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(width) * height));
 }
 
-// Whether `available` pixel bytes hold all that the colour exchange (count triples) and the upload
-// will touch. The upload takes only positive sides, as rows of width x 3 bytes padded to the unpack
-// alignment of 4.
-bool holdsImage(std::int32_t width, std::int32_t height, std::int32_t count, std::uint64_t available) {
-    if (count > 0 && static_cast<std::uint64_t>(count) * 3 > available) return false;
-    if (width > 0 && height > 0) {
-        std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * 3 + 3) & ~std::uint64_t{3};
-        if (rowBytes > available / static_cast<std::uint64_t>(height)) return false;
-    }
-    return true;
+// The pixel bytes that the colour exchange (count triples) and the upload touch. The upload takes
+// only positive sides, as rows of width x 3 bytes padded to the unpack alignment of 4.
+std::uint64_t imageBytes(std::int32_t width, std::int32_t height, std::int32_t count) {
+    std::uint64_t exchanged = count > 0 ? static_cast<std::uint64_t>(count) * 3 : 0;
+    std::uint64_t uploaded = 0;
+    if (width > 0 && height > 0)
+        uploaded = ((static_cast<std::uint64_t>(width) * 3 + 3) & ~std::uint64_t{3}) * static_cast<std::uint64_t>(height);
+    return std::max(exchanged, uploaded);  // both below 2^64: each side is below 2^31
 }
 
 std::unique_ptr<std::uint8_t[]> invalidBitmap() {
@@ -60,10 +58,13 @@ std::unique_ptr<std::uint8_t[]> readBitmap(const std::string& path, std::int32_t
     if (size > std::numeric_limits<std::int32_t>::max()) return invalidBitmap();
     std::int32_t w = int32At(infoHeader + 4), h = int32At(infoHeader + 8);
     std::int32_t count = wrappingProduct(w, h);
-    // A file reporting fewer bytes than its headers (not a plain file) has no pixel bytes to give.
-    auto n = static_cast<std::size_t>(std::max<std::int64_t>(size - kPixelOffset, 0));
-    if (!holdsImage(w, h, count, n)) return invalidBitmap();
+    // The size was taken before the headers were read; a file that has shrunk since has no more.
+    auto available = static_cast<std::uint64_t>(std::max<std::int64_t>(size - kPixelOffset, 0));
+    std::uint64_t needed = imageBytes(w, h, count);
+    if (needed > available) return invalidBitmap();
 
+    // Only the bytes the image needs are read: whatever follows them was never uploaded.
+    auto n = static_cast<std::size_t>(needed);
     std::unique_ptr<std::uint8_t[]> pixels(new (std::nothrow) std::uint8_t[n]);
     if (!pixels) throw platform::EOutOfMemory();
     file.read(pixels.get(), n);

@@ -3,19 +3,41 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <type_traits>
 
+#include "platform/errors.h"
 #include "texture/bitmap_reader.h"
 
 static_assert(std::is_same_v<GLuint, std::uint32_t>, "TTexture::id holds an OpenGL texture name");
+
+namespace {
+
+// One line on stderr for each file that cannot be used, so that a player or a script can tell which
+// one it is; the boxes say only what went wrong.
+void reportFailure(const std::string& path, const std::string& message) {
+    std::fprintf(stderr, "quorrin: %s: %s\n", path.c_str(), message.c_str());
+}
+
+}  // namespace
 
 // Wrapping (repeat), the texture environment (modulate) and the unpack alignment (4, the bitmap's
 // own row layout) stay at OpenGL's defaults: the drawing code relies on all three.
 void TTexture::load(const std::string& path) {
     std::int32_t width = 0, height = 0;
-    std::unique_ptr<std::uint8_t[]> buffer = readBitmap(path, width, height);
-    if (!buffer) return;  // "Invalid Bitmap" was shown: no image and no texture name
+    std::unique_ptr<std::uint8_t[]> buffer;
+    try {
+        buffer = readBitmap(path, width, height);
+    } catch (const std::exception& error) {
+        reportFailure(path, platform::messageOf(error));
+        throw;
+    }
+    if (!buffer) {  // "Invalid Bitmap" was shown: no image and no texture name
+        reportFailure(path, "Invalid Bitmap");
+        return;
+    }
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -10,7 +10,8 @@ public:
     // Reads the bitmap at `path` and uploads it with all its mipmap levels, leaving the new texture
     // bound. Needs a current OpenGL context. File failures leave as platform::EInOutError, a missing
     // buffer as platform::EOutOfMemory, both before any OpenGL call. A file that is not a usable
-    // bitmap shows "Invalid Bitmap" and leaves the object without a texture name.
+    // bitmap shows "Invalid Bitmap" and leaves the object without a texture name. Each of these
+    // failures also prints one line on stderr naming the file and the message.
     void load(const std::string& path);
 
     // Turns 2-D texturing on and binds this texture.

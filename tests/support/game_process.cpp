@@ -1,5 +1,6 @@
 #include "game_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -15,13 +16,18 @@
 
 namespace xtest {
 
-GameProcess::GameProcess(const std::string& executable, const std::string& workingDirectory) {
+GameProcess::GameProcess(const std::string& executable, const std::string& workingDirectory,
+                         const std::string& stderrPath) {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         // The game goes with the test: a test that dies cannot leave it running (and holding the
         // test's output open).
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (!stderrPath.empty()) {
+            int fd = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(125);
+        }
         if (chdir(workingDirectory.c_str()) != 0) _exit(126);
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -70,6 +76,13 @@ std::chrono::milliseconds GameProcess::cpuTime() const {
     if (f.size() < 13) return std::chrono::milliseconds(0);
     long ticks = std::stol(f[11]) + std::stol(f[12]);  // utime, stime
     return std::chrono::milliseconds(ticks * 1000 / sysconf(_SC_CLK_TCK));
+}
+
+std::optional<long> GameProcess::statusKb(const std::string& field) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return std::nullopt;
 }
 
 TempDir::TempDir() {

@@ -10,8 +10,10 @@ namespace xtest {
 
 class GameProcess {
 public:
-    // Starts `executable` with `workingDirectory` as its current folder.
-    GameProcess(const std::string& executable, const std::string& workingDirectory);
+    // Starts `executable` with `workingDirectory` as its current folder; its standard error goes to
+    // the file `stderrPath` when one is given.
+    GameProcess(const std::string& executable, const std::string& workingDirectory,
+                const std::string& stderrPath = "");
     ~GameProcess();  // kills it if it still runs
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -28,6 +30,9 @@ public:
 
     // Processor time used so far (user + system), from /proc.
     std::chrono::milliseconds cpuTime() const;
+    // A field of /proc/PID/status given in kB, such as "VmHWM" (peak resident memory) or "VmRSS";
+    // nothing once the process has gone.
+    std::optional<long> statusKb(const std::string& field) const;
 
 private:
     pid_t pid_ = -1;

@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,15 +64,16 @@ struct BufferCase {
     Bytes expected;
 };
 
-// The buffer holds every byte after the headers; the first width x height triples (when that
-// product is positive) have their outer bytes exchanged.
-TEST(BitmapReader, BufferHoldsAllPixelBytesWithTheFirstTriplesExchanged) {
+// The buffer holds the pixel bytes the image needs: the first width x height triples (when that
+// product is positive) with their outer bytes exchanged, and the upload's padded rows (when both
+// sides are positive). Bytes after them are not read.
+TEST(BitmapReader, BufferHoldsThePixelBytesOfTheImageWithTheFirstTriplesExchanged) {
     const std::vector<BufferCase> cases = {
         {"rows padded to 4 bytes", 2, 2, sequence(16), {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 13, 14, 15, 16}},
-        {"negative height", 2, -2, sequence(16), sequence(16)},
-        {"both sides negative", -2, -2, sequence(14), {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10, 13, 14}},
-        {"count wraps to below zero", INT32_MIN, -1, sequence(6), sequence(6)},
-        {"zero width", 0, 5, sequence(3), sequence(3)},
+        {"negative height", 2, -2, sequence(16), {}},
+        {"both sides negative", -2, -2, sequence(14), {3, 2, 1, 6, 5, 4, 9, 8, 7, 12, 11, 10}},
+        {"count wraps to below zero", INT32_MIN, -1, sequence(6), {}},
+        {"zero width", 0, 5, sequence(3), {}},
     };
     TempFolder folder;
     for (const BufferCase& c : cases) {
@@ -80,7 +84,7 @@ TEST(BitmapReader, BufferHoldsAllPixelBytesWithTheFirstTriplesExchanged) {
         ASSERT_TRUE(buffer);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
-        EXPECT_EQ(Bytes(buffer.get(), buffer.get() + c.pixels.size()), c.expected);
+        EXPECT_EQ(Bytes(buffer.get(), buffer.get() + c.expected.size()), c.expected);
     }
 }
 
@@ -107,6 +111,42 @@ int inChild(const std::function<int()>& body) {
 }
 
 constexpr int kSkip = 77;
+
+// Anything but a plain file is refused at once as "File access denied", before a read could wait
+// for a FIFO's writer or a device. The check runs in a child that an alarm ends should it block.
+TEST(BitmapReader, FilesThatAreNotPlainAreRefusedWithoutWaiting) {
+    TempFolder folder;
+    const std::string fifo = folder.file("fifo.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    int silentWriter = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // a writer that never writes
+    ASSERT_GE(silentWriter, 0);
+    const std::string folderPath = folder.file("folder.bmp");
+    ASSERT_EQ(::mkdir(folderPath.c_str(), 0755), 0);
+    const std::string socketPath = folder.file("socket.bmp");
+    int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), socketPath, folderPath}) {
+        SCOPED_TRACE(path);
+        int status = inChild([&] {
+            ::alarm(5);
+            std::int32_t width = 0, height = 0;
+            try {
+                readBitmap(path, width, height);
+                return 2;
+            } catch (const platform::EInOutError& error) {
+                return error.ErrorCode == 5 && error.Message() == "File access denied" ? 0 : 10 + error.ErrorCode;
+            }
+        });
+        EXPECT_EQ(status, 0) << "-1: blocked or crashed, 2: read as a bitmap, 1x: I/O error x, 97: a box";
+    }
+    ::close(listening);
+    ::close(silentWriter);
+}
 
 // Root writes to read-only files regardless of their mode, so the check runs in a child that
 // has become an unprivileged user: there a file of mode 0444 really cannot be opened for writing,
@@ -167,8 +207,9 @@ TEST(BitmapReader, BufferThatCannotBeHadIsOutOfMemory) {
     GTEST_SKIP() << "AddressSanitizer reserves the address space an address-space limit would need";
 #else
     TempFolder folder;
-    // 1 GiB of pixel bytes, nearly all of it a hole in the file.
-    std::string path = folder.writeSparse("big.bmp", bmpFile(1, 1, Bytes(4, 7)), (std::int64_t{1} << 30) + 54);
+    // A 16384 x 16384 image: 768 MiB of pixel bytes, nearly all of them a hole in the file.
+    std::string path =
+        folder.writeSparse("big.bmp", bmpFile(16384, 16384, Bytes(4, 7)), std::int64_t{16384} * 16384 * 3 + 54);
     int status = inChild([&] {
         long pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
@@ -186,6 +227,40 @@ TEST(BitmapReader, BufferThatCannotBeHadIsOutOfMemory) {
         }
     });
     EXPECT_EQ(status, 0) << "1: no limit set, 2: the buffer was had, 3: wrong message, 97: a box";
+#endif
+}
+
+// A file of 2^31 - 1 bytes (nearly all a hole) with the header of a 256 x 256 image loads within an
+// address-space limit far below its size: only the image's bytes are read.
+TEST(BitmapReader, LargeFileWithASmallImageReadsOnlyTheImage) {
+#ifdef QUORRIN_TEST_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer reserves the address space an address-space limit would need";
+#else
+    TempFolder folder;
+    Bytes image = testsupport::bmp24(256, 256, [](int x, int y) {
+        return testsupport::Bgr{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7};
+    });
+    std::string path = folder.writeSparse("wall.bmp", image, INT32_MAX);
+    int status = inChild([&] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        if (pages <= 0) return 1;
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) return 1;
+        std::int32_t width = 0, height = 0;
+        try {
+            std::unique_ptr<std::uint8_t[]> buffer = readBitmap(path, width, height);
+            if (!buffer || width != 256 || height != 256) return 2;
+            // The last pixel of the top row, turned to red, green, blue.
+            const std::uint8_t* last = buffer.get() + 256 * 256 * 3 - 3;
+            return last[0] == 7 && last[1] == 255 && last[2] == 255 ? 0 : 3;
+        } catch (const platform::EOutOfMemory&) {
+            return 4;
+        }
+    });
+    EXPECT_EQ(status, 0) << "1: no limit set, 2: no image, 3: wrong pixels, 4: out of memory, 97: a box";
 #endif
 }
 

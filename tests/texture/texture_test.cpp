@@ -3,12 +3,19 @@
 #include "texture/texture.h"
 
 #include <GL/gl.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +161,14 @@ const std::vector<ReaderCase> kReaderCases = {
          expectLevelSize(0, 4, 4);
          EXPECT_EQ(texels(0), patternTexels(4, 4));
      }},
+    {"LargeFileSmallImage",
+     // 2^31 - 1 bytes, nearly all a hole after the image: the image loads as if the file ended there.
+     [](const TempFolder& folder) { return folder.writeSparse("large.bmp", kPattern4x4, INT32_MAX); },
+     Expect::image, 0, "",
+     [] {
+         expectLevelSize(0, 4, 4);
+         EXPECT_EQ(texels(0), patternTexels(4, 4));
+     }},
     {"OtherHeaderFieldsIgnored",
      // Stored file size, pixel offset, info header size, bit depth and compression all claim
      // something else; the pixels are still read as 24-bit from offset 54.
@@ -187,6 +202,13 @@ const std::vector<ReaderCase> kReaderCases = {
          return folder.file("wall.bmp");
      },
      Expect::ioError, 5, "File access denied"},
+    {"Fifo",
+     [](const TempFolder& folder) {
+         if (::mkfifo(folder.file("wall.bmp").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+         return folder.file("wall.bmp");
+     },
+     Expect::ioError, 5, "File access denied"},
+    {"Device", [](const TempFolder&) { return std::string("/dev/null"); }, Expect::ioError, 5, "File access denied"},
 
     {"SignatureBytesSwapped", file(withPatch(kPattern4x4, 0, {'M', 'B'})), Expect::invalidBitmap},
     {"Exactly54BytesClaiming1x1", file(bmpFile(1, 1, {})), Expect::invalidBitmap},
@@ -237,7 +259,9 @@ TEST_P(TextureReaderCases, Load) {
     switch (c.expect) {
         case Expect::image:
         case Expect::noImage:
+            ::testing::internal::CaptureStderr();
             texture.load(path);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr().find("quorrin:"), std::string::npos);
             EXPECT_TRUE(boxes.empty());
             ASSERT_NE(texture.id, 0u);
             EXPECT_NE(texture.id, other);
@@ -261,6 +285,7 @@ TEST_P(TextureReaderCases, Load) {
                 expectLevelSize(0, 0, 0);
             break;
         case Expect::ioError:
+            ::testing::internal::CaptureStderr();
             try {
                 texture.load(path);
                 ADD_FAILURE() << "no I/O error";
@@ -269,12 +294,16 @@ TEST_P(TextureReaderCases, Load) {
                 EXPECT_EQ(error.Message(), c.message);
                 EXPECT_EQ(platform::errorBoxText(error.Message()), c.message + ".");
             }
+            // One line on stderr names the file and the message.
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "quorrin: " + path + ": " + c.message + "\n");
             EXPECT_TRUE(boxes.empty());
             EXPECT_EQ(texture.id, 0u);
             EXPECT_EQ(boundTexture(), other);
             break;
         case Expect::invalidBitmap:
+            ::testing::internal::CaptureStderr();
             texture.load(path);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "quorrin: " + path + ": Invalid Bitmap\n");
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, "Invalid Bitmap");
             EXPECT_EQ(boxes[0].caption, "Error");
@@ -328,6 +357,55 @@ TEST_F(TextureTest, DisableKeepsTheBindingAndEnableBindsItsOwn) {
     floor.disable();  // any TTexture's disable does the same
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(boundTexture(), skin.id);
+}
+
+// The sanitizer build cannot run under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORRIN_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORRIN_TEST_SANITIZED 1
+#endif
+#endif
+
+// A pixel buffer that cannot be had leaves load as "Out of memory" and names the file on stderr. It
+// fails before any OpenGL call, so a forked child with an address-space limit can try it.
+TEST_F(TextureTest, BufferThatCannotBeHadNamesTheFileOnStderr) {
+#ifdef QUORRIN_TEST_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer reserves the address space an address-space limit would need";
+#else
+    // A 16384 x 16384 image: 768 MiB of pixel bytes, nearly all of them a hole in the file.
+    std::string path =
+        folder.writeSparse("big.bmp", bmpFile(16384, 16384, Bytes(4, 7)), std::int64_t{16384} * 16384 * 3 + 54);
+    std::string errors = folder.file("stderr.txt");
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::alarm(60);
+        int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
+        if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0 || pages <= 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(1);
+        TTexture texture;
+        try {
+            texture.load(path);
+        } catch (const platform::EOutOfMemory& error) {
+            ::_exit(error.Message() == "Out of memory" && texture.id == 0 ? 0 : 3);
+        } catch (...) {
+        }
+        ::_exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no limit set, 2: no out-of-memory error, 3: wrong message or a name";
+    std::ifstream in(errors);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "quorrin: " + path + ": Out of memory\n");
+#endif
 }
 
 #ifdef QUORRIN_BMPSUITE_DIR
