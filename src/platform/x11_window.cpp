@@ -3,6 +3,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 namespace platform::detail {
 
@@ -86,6 +87,42 @@ void markAsDialog(SDL_Window* window) {
     XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog),
                     1);
     XFlush(display);
+}
+
+void setTransientFor(SDL_Window* window, SDL_Window* owner) {
+    Display* display;
+    Window xwindow, xowner = 0;
+    if (!x11Of(window, display, xwindow)) return;
+    if (!owner || !x11Of(owner, display, xowner)) xowner = DefaultRootWindow(display);
+    XSetTransientForHint(display, xwindow, xowner);
+    XFlush(display);
+}
+
+bool windowManagerRunning(SDL_Window* window) {
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return true;  // elsewhere the compositor manages windows
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool running = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                      &format, &count, &after, &data) == Success &&
+                   data && count == 1;
+    if (data) XFree(data);
+    return running;
+}
+
+bool waitForInput(SDL_Window* window, int timeoutMs) {
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return false;
+    // Events already read from the connection would not wake the wait.
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, timeoutMs);  // a signal ends it early too, and its quit request is read next
+    return true;
 }
 
 void setBackgroundColour(SDL_Window* window, unsigned rgb) {

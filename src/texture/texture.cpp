@@ -6,6 +6,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/gl_context.h"
 #include "texture/bitmap_reader.h"
 
 static_assert(std::is_same_v<GLuint, std::uint32_t>, "TTexture::id holds an OpenGL texture name");
@@ -16,6 +17,7 @@ void TTexture::load(const std::string& path) {
     std::int32_t width = 0, height = 0;
     std::unique_ptr<std::uint8_t[]> buffer = readBitmap(path, width, height);
     if (!buffer) return;  // "Invalid Bitmap" was shown: no image and no texture name
+    if (!platform::currentContext()) return;  // no OpenGL: nothing to upload to, and GLU needs a context
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
