@@ -12,7 +12,8 @@ struct FrameExtents {
 
 FrameExtents requestFrameExtents(SDL_Window* window);
 
-// Marks a not yet shown window as a dialog for the window manager.
+// Marks a not yet shown window as a dialog for the window manager, with a dialog's frame: no
+// minimise or maximise button.
 void markAsDialog(SDL_Window* window);
 
 // Makes a not yet shown window a transient of `owner`, or, with no owner, of the application as a

@@ -1,5 +1,6 @@
 #include "game_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -15,7 +16,8 @@
 
 namespace xtest {
 
-GameProcess::GameProcess(const std::string& executable, const std::string& workingDirectory) {
+GameProcess::GameProcess(const std::string& executable, const std::string& workingDirectory,
+                         const LaunchOptions& options) {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -23,6 +25,17 @@ GameProcess::GameProcess(const std::string& executable, const std::string& worki
         // test's output open).
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (chdir(workingDirectory.c_str()) != 0) _exit(126);
+        for (const auto& [name, value] : options.environment) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        if (!options.stderrPath.empty()) {
+            int fd = open(options.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
+            close(fd);
+        }
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
