@@ -63,7 +63,8 @@ void TApplication::Initialize() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string reason = SDL_GetError();
-        if (!isSet("SDL_VIDEODRIVER") && isSet("DISPLAY")) reason += std::string(" (DISPLAY=") + SDL_getenv("DISPLAY") + ")";
+        if (!isSet("SDL_VIDEODRIVER") && isSet("DISPLAY"))
+            reason += std::string(" (DISPLAY=") + SDL_getenv("DISPLAY") + ")";
         throw Exception("cannot open the display: " + reason);
     }
     // No joystick support means the keyboard alone; the joystick is polled, never waited on.

@@ -188,7 +188,8 @@ private:
     // of the one below, as window systems cascade them, and stays over the main window.
     static SDL_Point placement(int width, int height, SDL_Window* mainWindow) {
         detail::EventTarget* below = detail::topModal();
-        if (!below || !below->sdlWindow()) return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+        constexpr int kCentred = SDL_WINDOWPOS_CENTERED;
+        if (!below || !below->sdlWindow()) return {kCentred, kCentred};
         // Positions asked for are those of the frame's corner, as the window manager places them.
         int x = 0, y = 0, top = 0, left = 0;
         SDL_GetWindowPosition(below->sdlWindow(), &x, &y);

@@ -81,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
                          ::testing::Values(NoDisplayCase{"Unset", [] { return std::optional<std::string>(); }},
                                            NoDisplayCase{"NobodyServesIt",
                                                          [] { return std::optional(xtest::unservedDisplay()); }}),
-                         [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NoDisplayCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct NoOpenGLCase {
     const char* name;
@@ -132,7 +134,9 @@ TEST_P(NoOpenGL, TheGameRunsOnInABlackWindowAndEndsWithEscape) {
 
 INSTANTIATE_TEST_SUITE_P(Launches, NoOpenGL,
                          ::testing::Values(NoOpenGLCase{"WithTextures", true}, NoOpenGLCase{"TextureMissing", false}),
-                         [](const ::testing::TestParamInfo<NoOpenGLCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NoOpenGLCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // With no window manager the window takes the whole screen itself, and a dismissed win message
 // hands the keyboard back to the main window, which nothing else would do.
@@ -173,7 +177,7 @@ TEST(NoWindowManager, TheWindowFillsTheScreenAndAWinMessageGivesTheKeysBack) {
 // Every quit after a box ends with status 0. A fault that shows in a few launches out of a hundred
 // is caught by many launches, run on several X servers at once to keep the test short.
 TEST(Quitting, AfterABoxEndsWithStatusZeroEveryTime) {
-    constexpr int kServers = 4, kLaunchesEach = 10;
+    constexpr int kServers = 4, kLaunchesEach = 15;
     auto launches = [] {
         std::vector<std::string> failures;
         xtest::XServer server;
