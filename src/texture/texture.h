@@ -10,8 +10,8 @@ public:
     // Reads the bitmap at `path` and uploads it with all its mipmap levels, leaving the new texture
     // bound. Without a current OpenGL context the file is still read and no texture is made. File
     // failures leave as platform::EInOutError, a missing buffer as platform::EOutOfMemory, both
-    // before any OpenGL call. A file that is not a usable
-    // bitmap shows "Invalid Bitmap" and leaves the object without a texture name.
+    // before any OpenGL call. A file that is not a usable bitmap shows "Invalid Bitmap" and leaves
+    // the object without a texture name.
     void load(const std::string& path);
 
     // Turns 2-D texturing on and binds this texture.
