@@ -101,9 +101,11 @@ public:
         button_ = SDL_Rect{(width - kButtonW) / 2, kMargin + contentH + kGap, kButtonW, kButtonH};
 
         TForm* owner = owned ? Application.MainForm : nullptr;
-        SDL_Window* ownerWindow = owner && owner->Visible() ? static_cast<SDL_Window*>(owner->nativeWindow()) : nullptr;
+        SDL_Window* ownerWindow =
+            owner && owner->Visible() ? static_cast<SDL_Window*>(owner->nativeWindow()) : nullptr;
         SDL_Point at = placement(width, height, ownerWindow);
-        // Not resizable: the window manager offers neither maximise nor minimise on a fixed-size dialog.
+        // Not resizable: a window made without SDL_WINDOW_RESIZABLE has its size hints pinned (minimum
+        // = maximum), so that window managers offer no resizing or maximising.
         window_ = SDL_CreateWindow(caption.c_str(), at.x, at.y, width, height, SDL_WINDOW_HIDDEN);
         if (!window_) return;
         info_.windowId = SDL_GetWindowID(window_);
