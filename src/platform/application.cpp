@@ -59,7 +59,7 @@ void TApplication::Initialize() {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     std::string drivers = videoDrivers();
-    if (drivers.empty()) throw Exception("cannot open the display: DISPLAY is not set");
+    if (drivers.empty()) throw Exception("cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string reason = SDL_GetError();
