@@ -19,7 +19,9 @@ bool sphereOutsideViewVolume(const float clip[16], float x, float y, float z, fl
 }
 
 void currentClipMatrix(float clip[16]) {
-    float p[16], m[16];
+    // OpenGL's initial matrices, for when there is no context to fill them.
+    float p[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     glGetFloatv(GL_PROJECTION_MATRIX, p);
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     for (int c = 0; c < 4; ++c)

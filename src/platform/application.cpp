@@ -13,10 +13,43 @@
 #include "form.h"
 #include "timer.h"
 #include "title.h"
+#include "x11_window.h"
 
 namespace platform {
 
 TApplication Application;
+
+namespace {
+
+bool isSet(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+// The video drivers to try: the user's own choice when SDL_VIDEODRIVER names one, otherwise those
+// that show windows and have a display to show them on. Left to itself SDL would fall back to a
+// driver that shows nothing, and the game would run where nobody can see or stop it.
+std::string videoDrivers() {
+    if (isSet("SDL_VIDEODRIVER")) return SDL_getenv("SDL_VIDEODRIVER");
+    std::string drivers;
+    if (isSet("DISPLAY")) drivers = "x11";
+    if (isSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    return drivers;
+}
+
+// Waits for the next event for up to `timeout` ms (INT_MAX: no limit). On X11, SDL's own wait is
+// woken by a message that it sends to its newest window over a second connection to the server;
+// that message can reach the server after the window has been destroyed over the first one (a box
+// just dismissed, the main window at the end), and the error it raises ends the process when SDL
+// closes that connection. So the wait here is on the connection itself and sends nothing.
+bool waitEvent(SDL_Event& event, int timeout) {
+    if (SDL_Window* window = detail::anyTargetWindow();
+        window && detail::waitForInput(window, timeout == INT_MAX ? -1 : timeout))
+        return SDL_PollEvent(&event) == 1;
+    return (timeout == INT_MAX ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) == 1;
+}
+
+}  // namespace
 
 void TApplication::Initialize() {
     // Message boxes draw through their window surface, never through a GL renderer of SDL's own,
@@ -25,7 +58,15 @@ void TApplication::Initialize() {
     // Only closing the main window ends the program; signals still arrive as a quit request.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Exception(std::string("Cannot open the display: ") + SDL_GetError());
+    std::string drivers = videoDrivers();
+    if (drivers.empty()) throw Exception("cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::string reason = SDL_GetError();
+        if (!isSet("SDL_VIDEODRIVER") && isSet("DISPLAY"))
+            reason += std::string(" (DISPLAY=") + SDL_getenv("DISPLAY") + ")";
+        throw Exception("cannot open the display: " + reason);
+    }
     // No joystick support means the keyboard alone; the joystick is polled, never waited on.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_JoystickEventState(SDL_IGNORE);
     Title = applicationTitleFrom(executablePath());
@@ -52,9 +93,8 @@ void TApplication::HandleMessage() {
         if (wait >= 0) timeout = std::min(timeout, wait);
     }
     SDL_Event event;
-    bool received = timeout == INT_MAX ? SDL_WaitEvent(&event) == 1
-                    : timeout == 0     ? SDL_PollEvent(&event) == 1
-                                       : SDL_WaitEventTimeout(&event, timeout) == 1;
+    bool received = SDL_PollEvent(&event) == 1;
+    if (!received && timeout > 0) received = waitEvent(event, timeout);
     while (received && !terminated_) {
         if (event.type == SDL_QUIT)
             Terminate();

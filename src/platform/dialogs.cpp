@@ -18,6 +18,7 @@ namespace {
 
 enum class Icon { none, stop };
 
+constexpr int kCascade = 24;  // how far a stacked box is moved down and right of the one below
 constexpr int kMargin = 14, kGap = 14, kIconSize = 32, kButtonW = 88, kButtonH = 26, kMinWidth = 200;
 constexpr Uint32 kFace = 0xF0F0F0, kButtonFace = 0xE1E1E1, kButtonBorder = 0x0078D7;
 
@@ -99,14 +100,19 @@ public:
         textTop_ = kMargin + (contentH - textH) / 2;
         button_ = SDL_Rect{(width - kButtonW) / 2, kMargin + contentH + kGap, kButtonW, kButtonH};
 
-        window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_HIDDEN);
+        TForm* owner = owned ? Application.MainForm : nullptr;
+        SDL_Window* ownerWindow =
+            owner && owner->Visible() ? static_cast<SDL_Window*>(owner->nativeWindow()) : nullptr;
+        SDL_Point at = placement(width, height, ownerWindow);
+        // Not resizable: a window made without SDL_WINDOW_RESIZABLE has its size hints pinned (minimum
+        // = maximum), so that window managers offer no resizing or maximising.
+        window_ = SDL_CreateWindow(caption.c_str(), at.x, at.y, width, height, SDL_WINDOW_HIDDEN);
         if (!window_) return;
         info_.windowId = SDL_GetWindowID(window_);
         detail::markAsDialog(window_);
-        TForm* owner = owned ? Application.MainForm : nullptr;
-        if (owner && owner->Visible())
-            SDL_SetWindowModalFor(window_, static_cast<SDL_Window*>(owner->nativeWindow()));
+        // A box without an owner (or opened before the main window is shown) belongs to the
+        // application as a whole.
+        detail::setTransientFor(window_, ownerWindow);
         detail::registerTarget(this);
     }
 
@@ -128,11 +134,17 @@ public:
         detail::popModal(this);
         SDL_HideWindow(window_);
         // The focus goes back to the box below, or to the main window once the last box is gone,
-        // as when a modal box's owner is enabled again.
+        // as when a modal box's owner is enabled again. Without a window manager nobody else would
+        // hand the keyboard on: the X input focus would stay on nothing.
+        SDL_Window* next = nullptr;
         if (detail::EventTarget* below = detail::topModal())
-            SDL_RaiseWindow(below->sdlWindow());
+            next = below->sdlWindow();
         else if (Application.MainForm && Application.MainForm->Visible())
-            SDL_RaiseWindow(static_cast<SDL_Window*>(Application.MainForm->nativeWindow()));
+            next = static_cast<SDL_Window*>(Application.MainForm->nativeWindow());
+        if (next) {
+            SDL_RaiseWindow(next);
+            if (!detail::windowManagerRunning(next)) SDL_SetWindowInputFocus(next);
+        }
     }
 
     SDL_Window* sdlWindow() const override { return window_; }
@@ -174,6 +186,28 @@ public:
     }
 
 private:
+    // Centred on the screen; a box opened while another is open goes a little lower and to the right
+    // of the one below, as window systems cascade them, and stays over the main window.
+    static SDL_Point placement(int width, int height, SDL_Window* mainWindow) {
+        detail::EventTarget* below = detail::topModal();
+        constexpr int kCentred = SDL_WINDOWPOS_CENTERED;
+        if (!below || !below->sdlWindow()) return {kCentred, kCentred};
+        // Positions asked for are those of the frame's corner, as the window manager places them.
+        int x = 0, y = 0, top = 0, left = 0;
+        SDL_GetWindowPosition(below->sdlWindow(), &x, &y);
+        SDL_GetWindowBordersSize(below->sdlWindow(), &top, &left, nullptr, nullptr);
+        x += kCascade - left;
+        y += kCascade - top;
+        if (mainWindow) {
+            int mx = 0, my = 0, mw = 0, mh = 0;
+            SDL_GetWindowPosition(mainWindow, &mx, &my);
+            SDL_GetWindowSize(mainWindow, &mw, &mh);
+            x = std::max(mx, std::min(x, mx + mw - width - left));
+            y = std::max(my, std::min(y, my + mh - height - top));
+        }
+        return {x, y};
+    }
+
     bool onButton(int x, int y) const {
         SDL_Point p{x, y};
         return SDL_PointInRect(&p, &button_);

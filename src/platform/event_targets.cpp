@@ -65,6 +65,12 @@ void dispatchEvent(const SDL_Event& event) {
     target->handleEvent(event);
 }
 
+SDL_Window* anyTargetWindow() {
+    for (EventTarget* target : targets())
+        if (target->sdlWindow()) return target->sdlWindow();
+    return nullptr;
+}
+
 void pushModal(EventTarget* box) { modals().push_back(box); }
 
 void popModal(EventTarget* box) { std::erase(modals(), box); }

@@ -13,6 +13,8 @@ public:
 void registerTarget(EventTarget* target);
 void unregisterTarget(EventTarget* target);
 void dispatchEvent(const SDL_Event& event);
+// The window of some registered target, null when there is none.
+SDL_Window* anyTargetWindow();
 
 // While a modal box is open, every other window takes no keys, clicks or close requests.
 void pushModal(EventTarget* box);

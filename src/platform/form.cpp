@@ -51,8 +51,10 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
     int w = std::max(1, settings.Width), h = std::max(1, settings.Height);
     impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h,
                                      flags | SDL_WINDOW_OPENGL);
-    if (!impl_->window)  // no OpenGL here: the window still opens, without a picture
+    if (!impl_->window) {  // no OpenGL here: the window still opens, without a picture
+        detail::reportOpenGLUnavailable(SDL_GetError());
         impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h, flags);
+    }
     if (!impl_->window) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
 
     // The stored size includes the frame; the window system sizes the client area. The frame is
@@ -61,7 +63,16 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
     detail::FrameExtents frame = detail::requestFrameExtents(impl_->window);
     SDL_SetWindowSize(impl_->window, std::max(1, w - frame.left - frame.right),
                       std::max(1, h - frame.top - frame.bottom));
-    if (settings.WindowState == TWindowState::wsMaximized) SDL_MaximizeWindow(impl_->window);
+    if (settings.WindowState == TWindowState::wsMaximized) {
+        SDL_Rect area;
+        if (detail::windowManagerRunning(impl_->window))
+            SDL_MaximizeWindow(impl_->window);
+        else if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(impl_->window)), &area) == 0) {
+            // Nobody would maximise it: it takes the whole screen itself, as maximised it would.
+            SDL_SetWindowPosition(impl_->window, area.x, area.y);
+            SDL_SetWindowSize(impl_->window, area.w, area.h);
+        }
+    }
     if (settings.WindowState == TWindowState::wsMinimized) SDL_MinimizeWindow(impl_->window);
     // What erasing a part of the client area paints, until the next frame is swapped in.
     TColor c = settings.Color;  // 0x00BBGGRR

@@ -4,6 +4,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+#include <string>
+
+#include "title.h"
+
 namespace platform {
 
 namespace {
@@ -25,6 +30,15 @@ void detail::requestOfferedPixelFormat() {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+void detail::reportOpenGLUnavailable(const char* reason) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::string path = executablePath();
+    std::string program = path.substr(path.find_last_of('/') + 1);
+    std::fprintf(stderr, "%s: OpenGL is not available: %s\n", program.c_str(), reason && *reason ? reason : "unknown");
 }
 
 int choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) {
@@ -50,6 +64,7 @@ GLContext createContext(DeviceContext dc) {
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) detail::reportOpenGLUnavailable(SDL_GetError());
     // Creating the context made it current; it becomes current only when asked.
     SDL_GL_MakeCurrent(previousWindow, previous);
     return context;

@@ -5,4 +5,7 @@ namespace platform::detail {
 
 void requestOfferedPixelFormat();
 
+// Tells the user, once per run, on the standard error, that the game goes on without a picture.
+void reportOpenGLUnavailable(const char* reason);
+
 }  // namespace platform::detail

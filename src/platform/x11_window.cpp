@@ -3,6 +3,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 namespace platform::detail {
 
@@ -85,7 +86,51 @@ void markAsDialog(SDL_Window* window) {
     Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(display, xwindow, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&dialog),
                     1);
+    // A dialog frame (the Motif hints that window managers read for the frame's buttons): a title
+    // with its menu and the close box, no minimise or maximise button, no resizing border.
+    constexpr long kFunctions = 1, kDecorations = 2;           // which fields are given
+    constexpr long kMove = 4, kClose = 32;                     // functions
+    constexpr long kBorder = 2, kTitle = 8, kMenu = 16;        // decorations
+    long hints[5] = {kFunctions | kDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+    Atom motif = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, xwindow, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
     XFlush(display);
+}
+
+void setTransientFor(SDL_Window* window, SDL_Window* owner) {
+    Display* display;
+    Window xwindow, xowner = 0;
+    if (!x11Of(window, display, xwindow)) return;
+    if (!owner || !x11Of(owner, display, xowner)) xowner = DefaultRootWindow(display);
+    XSetTransientForHint(display, xwindow, xowner);
+    XFlush(display);
+}
+
+bool windowManagerRunning(SDL_Window* window) {
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return true;  // elsewhere the compositor manages windows
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    bool running = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                      &format, &count, &after, &data) == Success &&
+                   data && count == 1;
+    if (data) XFree(data);
+    return running;
+}
+
+bool waitForInput(SDL_Window* window, int timeoutMs) {
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return false;
+    // Events already read from the connection would not wake the wait.
+    if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, timeoutMs);  // a signal ends it early too, and its quit request is read next
+    return true;
 }
 
 void setBackgroundColour(SDL_Window* window, unsigned rgb) {

@@ -12,8 +12,20 @@ struct FrameExtents {
 
 FrameExtents requestFrameExtents(SDL_Window* window);
 
-// Marks a not yet shown window as a dialog for the window manager.
+// Marks a not yet shown window as a dialog for the window manager, with a dialog's frame: no
+// minimise or maximise button.
 void markAsDialog(SDL_Window* window);
+
+// Makes a not yet shown window a transient of `owner`, or, with no owner, of the application as a
+// whole (the root window), as a dialog that belongs to no particular window.
+void setTransientFor(SDL_Window* window, SDL_Window* owner);
+
+// Whether a window manager runs on the window's screen.
+bool windowManagerRunning(SDL_Window* window);
+
+// Waits on the window system's connection of `window` until something arrives for the program or
+// `timeoutMs` passes (negative: no limit). False, without waiting, when that is not an X11 window.
+bool waitForInput(SDL_Window* window, int timeoutMs);
 
 // The colour the window system paints into a part of the window that has to be redrawn, before
 // the program draws there again (0xRRGGBB).

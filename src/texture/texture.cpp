@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/errors.h"
+#include "platform/gl_context.h"
 #include "texture/bitmap_reader.h"
 
 static_assert(std::is_same_v<GLuint, std::uint32_t>, "TTexture::id holds an OpenGL texture name");
@@ -38,6 +39,7 @@ void TTexture::load(const std::string& path) {
         reportFailure(path, "Invalid Bitmap");
         return;
     }
+    if (!platform::currentContext()) return;  // no OpenGL: nothing to upload to, and GLU needs a context
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

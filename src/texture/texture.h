@@ -8,10 +8,11 @@ public:
     std::uint32_t id = 0;
 
     // Reads the bitmap at `path` and uploads it with all its mipmap levels, leaving the new texture
-    // bound. Needs a current OpenGL context. File failures leave as platform::EInOutError, a missing
-    // buffer as platform::EOutOfMemory, both before any OpenGL call. A file that is not a usable
-    // bitmap shows "Invalid Bitmap" and leaves the object without a texture name. Each of these
-    // failures also prints one line on stderr naming the file and the message.
+    // bound. Without a current OpenGL context the file is still read and no texture is made. File
+    // failures leave as platform::EInOutError, a missing buffer as platform::EOutOfMemory, both
+    // before any OpenGL call. A file that is not a usable bitmap shows "Invalid Bitmap" and leaves
+    // the object without a texture name. Each of these failures also prints one line on stderr
+    // naming the file and the message.
     void load(const std::string& path);
 
     // Turns 2-D texturing on and binds this texture.

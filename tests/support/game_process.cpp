@@ -17,18 +17,25 @@
 namespace xtest {
 
 GameProcess::GameProcess(const std::string& executable, const std::string& workingDirectory,
-                         const std::string& stderrPath) {
+                         const LaunchOptions& options) {
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         // The game goes with the test: a test that dies cannot leave it running (and holding the
         // test's output open).
         prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (!stderrPath.empty()) {
-            int fd = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(125);
-        }
         if (chdir(workingDirectory.c_str()) != 0) _exit(126);
+        for (const auto& [name, value] : options.environment) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        if (!options.stderrPath.empty()) {
+            int fd = open(options.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
+            close(fd);
+        }
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -5,15 +5,24 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace xtest {
 
+// How a launch differs from the test's own environment.
+struct LaunchOptions {
+    // Variables set (a value) or removed (nothing) for the game.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    // Where the game's standard error goes; empty: the test's own.
+    std::string stderrPath;
+};
+
 class GameProcess {
 public:
-    // Starts `executable` with `workingDirectory` as its current folder; its standard error goes to
-    // the file `stderrPath` when one is given.
+    // Starts `executable` with `workingDirectory` as its current folder.
     GameProcess(const std::string& executable, const std::string& workingDirectory,
-                const std::string& stderrPath = "");
+                const LaunchOptions& options = {});
     ~GameProcess();  // kills it if it still runs
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

@@ -27,7 +27,25 @@ Client::Client() : display_(XOpenDisplay(nullptr)) {
     XSetErrorHandler(ignoreErrors);
 }
 
+Client::Client(const std::string& display) : display_(XOpenDisplay(display.c_str())), name_(display) {
+    if (!display_) throw std::runtime_error("cannot open the X display " + display);
+    XSetErrorHandler(ignoreErrors);
+}
+
 Client::~Client() { XCloseDisplay(display_); }
+
+Window Client::inputFocus() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
+bool Client::xdotool(const std::string& arguments) const {
+    if (name_.empty()) return xtest::xdotool(arguments);
+    std::string command = "DISPLAY=" + name_ + " xdotool " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
 
 Window Client::root() const { return DefaultRootWindow(display_); }
 
@@ -56,7 +74,15 @@ std::vector<unsigned long> Client::cardinals(Window w, const std::string& proper
 
 std::vector<Window> Client::windowsOf(pid_t pid, const std::string& title) const {
     std::vector<Window> found;
-    for (unsigned long w : cardinals(root(), "_NET_CLIENT_LIST")) {
+    std::vector<unsigned long> candidates = cardinals(root(), "_NET_CLIENT_LIST");
+    if (cardinals(root(), "_NET_SUPPORTING_WM_CHECK").empty()) {
+        Window rootReturn, parent, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, root(), &rootReturn, &parent, &children, &count))
+            candidates.assign(children, children + count);
+        if (children) XFree(children);
+    }
+    for (unsigned long w : candidates) {
         auto pids = cardinals(w, "_NET_WM_PID");
         if (pids.empty() || static_cast<pid_t>(pids[0]) != pid) continue;
         if (!title.empty() && this->title(w) != title) continue;
@@ -117,9 +143,28 @@ Extents Client::frameExtents(Window w) const {
     return {static_cast<long>(v[0]), static_cast<long>(v[1]), static_cast<long>(v[2]), static_cast<long>(v[3])};
 }
 
-std::vector<std::string> Client::netWmState(Window w) const {
+std::vector<std::string> Client::netWmState(Window w) const { return atomNames(w, "_NET_WM_STATE"); }
+
+Window Client::transientFor(Window w) const {
+    Window owner = 0;
+    if (!XGetTransientForHint(display_, w, &owner)) return 0;
+    return owner;
+}
+
+bool Client::fixedSize(Window w) const {
+    XSizeHints hints{};
+    long supplied = 0;
+    XWindowAttributes attributes;
+    if (!XGetWMNormalHints(display_, w, &hints, &supplied) || !XGetWindowAttributes(display_, w, &attributes))
+        return false;
+    return (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == attributes.width &&
+           hints.max_width == attributes.width && hints.min_height == attributes.height &&
+           hints.max_height == attributes.height;
+}
+
+std::vector<std::string> Client::atomNames(Window w, const std::string& property) const {
     std::vector<std::string> names;
-    for (unsigned long atom : cardinals(w, "_NET_WM_STATE")) {
+    for (unsigned long atom : cardinals(w, property)) {
         char* name = XGetAtomName(display_, atom);
         if (name) {
             names.emplace_back(name);

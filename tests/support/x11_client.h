@@ -40,7 +40,8 @@ struct Image {
 
 class Client {
 public:
-    Client();
+    Client();                                   // on DISPLAY
+    explicit Client(const std::string& display);  // on the named display, such as ":3"
     ~Client();
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
@@ -49,19 +50,25 @@ public:
     Window root() const;
     Rect screen() const;
 
-    // The managed top-level windows of a process (by _NET_WM_PID), optionally by exact title.
+    // The managed top-level windows of a process (by _NET_WM_PID), optionally by exact title; with no
+    // window manager, the root window's children.
     std::vector<Window> windowsOf(pid_t pid, const std::string& title = "") const;
     // Waits until such a window exists and is mapped.
     std::optional<Window> waitForWindow(pid_t pid, const std::string& title,
                                         std::chrono::milliseconds timeout = 10s) const;
 
     std::string title(Window w) const;
+    Window inputFocus() const;                // the window that has the keyboard focus now
     bool isMapped(Window w) const;
     Rect clientRect(Window w) const;          // client area in root coordinates
     Extents frameExtents(Window w) const;     // _NET_FRAME_EXTENTS
     std::vector<std::string> netWmState(Window w) const;
     bool hasState(Window w, const std::string& state) const;
     std::vector<unsigned long> cardinals(Window w, const std::string& property) const;
+    std::vector<std::string> atomNames(Window w, const std::string& property) const;
+    Window transientFor(Window w) const;  // WM_TRANSIENT_FOR, 0 when not set
+    // Whether WM_NORMAL_HINTS pin the window's size: minimum and maximum both its present size.
+    bool fixedSize(Window w) const;
 
     void setMaximized(Window w, bool maximized) const;  // asks the window manager
     void requestClose(Window w) const;                  // the window manager's close command
@@ -70,9 +77,13 @@ public:
 
     Image capture(Window w) const;
 
+    // Runs xdotool on this client's display.
+    bool xdotool(const std::string& arguments) const;
+
 private:
     void clientMessage(Window w, const char* type, long a0, long a1 = 0, long a2 = 0, long a3 = 0) const;
     Display* display_;
+    std::string name_;  // empty: DISPLAY
 };
 
 // Watches a window's buffer swaps from outside, with the X DAMAGE extension: each swap reports a

@@ -43,7 +43,7 @@ struct Launch {
     std::optional<xtest::GameProcess> game;
 
     std::string textures() const { return folder.path() + "/textures"; }
-    void start() { game.emplace(QUORRIN_GAME, folder.path(), errors); }
+    void start() { game.emplace(QUORRIN_GAME, folder.path(), xtest::LaunchOptions{{}, errors}); }
     std::optional<Window> box(const std::string& title) { return x.waitForWindow(game->pid(), title, 10s); }
     Window mainWindow() { return x.waitForWindow(game->pid(), kCaption, 10s).value_or(0); }
     bool stderrHasLine(const std::string& line) {

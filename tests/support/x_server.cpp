@@ -1,0 +1,101 @@
+#include "x_server.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace xtest {
+
+namespace {
+
+// Starts a program that dies with the test, its output thrown away; `keepFd` stays open in it.
+pid_t spawn(std::vector<std::string> args, const std::string& display, int keepFd = -1) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepFd) close(fd);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+bool windowManagerReady(Display* display) {
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", 0);
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, 0, AnyPropertyType, &type, &format, &count,
+                       &after, &data);
+    if (data) XFree(data);
+    return count == 1;
+}
+
+}  // namespace
+
+XServer::XServer(const XServerOptions& options) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", options.screen,
+                                     "-nolisten", "tcp", "+extension", "DAMAGE"};
+    if (!options.glx) args.insert(args.end(), {"-extension", "GLX"});
+    server_ = spawn(args, "", ready[1]);
+    close(ready[1]);
+    // The server writes its display number once it accepts clients.
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    char c;
+    while (poll(&wait, 1, 10000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+    close(ready[0]);
+    if (number.empty()) return;
+    display_ = ":" + number;
+    if (!options.windowManager) {
+        ok_ = true;
+        return;
+    }
+    windowManager_ = spawn({"openbox", "--sm-disable"}, display_);
+    Display* display = XOpenDisplay(display_.c_str());
+    if (!display) return;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(ok_ = windowManagerReady(display)) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    XCloseDisplay(display);
+}
+
+XServer::~XServer() {
+    stop(windowManager_);
+    stop(server_);
+}
+
+std::string unservedDisplay() {
+    for (int n = 600;; ++n) {
+        std::string s = std::to_string(n);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + s) && !std::filesystem::exists("/tmp/.X" + s + "-lock"))
+            return ":" + s;
+    }
+}
+
+}  // namespace xtest

@@ -1,0 +1,69 @@
+#pragma once
+// Two players scripted through XTEST keys on the real window, for tests that need a hit: both
+// teapots driven into one corner, where the clamp holds them on the same spot, then fire.
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/game_process.h"
+#include "support/x11_client.h"
+#include "views.h"
+
+class Duelists {
+public:
+    Duelists(const xtest::Client& x, xtest::GameProcess& game, Window window) : x_(x), game_(game), window_(window) {
+        // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws.
+        ticksPerSecond_ = static_cast<double>(xtest::SwapWatcher(x_, window_).watch(std::chrono::seconds(1)).size());
+    }
+    ~Duelists() { x_.xdotool("keyup Up Down Left Right w a s d space shift"); }
+    Duelists(const Duelists&) = delete;
+    Duelists& operator=(const Duelists&) = delete;
+
+    xtest::Image shot() const { return x_.capture(window_); }
+
+    // Holds keys for a while, then lets go and waits for the picture to settle.
+    void hold(const std::string& keys, std::chrono::milliseconds time) const {
+        x_.xdotool("keydown --delay 0 " + keys);
+        std::this_thread::sleep_for(time);
+        x_.xdotool("keyup --delay 0 " + keys);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+
+    // Both teapots turn to about 45 degrees and drive into the far corner until neither view changes.
+    bool meetInTheCorner() const {
+        if (ticksPerSecond_ < 5) return false;
+        hold("a Left", std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / ticksPerSecond_)));
+        x_.xdotool("keydown --delay 0 w Up");
+        xtest::Image before = shot();
+        int stillFor = 0;
+        bool still = xtest::waitUntil(
+            [&] {
+                xtest::Image now = shot();
+                xtest::Rect all{0, 0, now.width, now.height};
+                stillFor = views::differing(before, now, all) == 0 ? stillFor + 1 : 0;
+                before = std::move(now);
+                return stillFor >= 3;
+            },
+            std::chrono::seconds(90), std::chrono::milliseconds(150));
+        x_.xdotool("keyup --delay 0 w Up");
+        return still;
+    }
+
+    // Presses fire keys while the game is stopped, so that one tick takes them all up, and waits for
+    // `boxes` win messages.
+    bool fire(const std::string& keys, std::size_t boxes) const {
+        game_.suspend();
+        x_.xdotool("keydown --delay 0 " + keys);
+        game_.resume();
+        bool shown = xtest::waitUntil([&] { return x_.windowsOf(game_.pid(), "Quorrin").size() == boxes; },
+                                      std::chrono::seconds(10));
+        x_.xdotool("keyup --delay 0 " + keys);
+        return shown;
+    }
+
+private:
+    const xtest::Client& x_;
+    xtest::GameProcess& game_;
+    Window window_;
+    double ticksPerSecond_ = 0;
+};

@@ -1,0 +1,91 @@
+// The win messages' windows as the window manager sees them: dialogs of the main window with a
+// fixed size, and a second one stacked on the first placed lower and to the right, over the game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "duelists.h"
+#include "support/game_process.h"
+#include "support/x11_client.h"
+#include "support/x_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kCaption = "Quorrin V0.2b";
+constexpr const char* kTitle = "Quorrin";
+
+bool inside(const xtest::Rect& inner, const xtest::Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+TEST(WinMessageWindows, AreFixedSizeDialogsOfTheMainWindowAndCascadeWhenStacked) {
+    xtest::XServerOptions options;
+    options.screen = "1024x600x24";
+    xtest::XServer server(options);
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::LaunchOptions launch;
+    launch.environment = {{"DISPLAY", server.display()}};
+    xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launch);
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.hasState(*main, "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+    x.activate(*main);
+
+    // Both hit at once from the same spot: the second message opens while the first is open.
+    Duelists duel(x, game, *main);
+    ASSERT_TRUE(duel.meetInTheCorner()) << "the teapots never came to rest in the corner";
+    ASSERT_TRUE(duel.fire("space shift", 2)) << "two messages stacked";
+    std::vector<Window> boxes = x.windowsOf(game.pid(), kTitle);  // in the order they were shown
+    ASSERT_EQ(boxes.size(), 2u);
+
+    xtest::Rect gameArea = x.clientRect(*main), first = x.clientRect(boxes[0]), second = x.clientRect(boxes[1]);
+    EXPECT_GT(second.x, first.x) << "to the right of the first";
+    EXPECT_GT(second.y, first.y) << "lower than the first";
+    EXPECT_LT(second.x - first.x, first.width / 2) << "a little";
+    EXPECT_LT(second.y - first.y, first.height / 2) << "a little";
+    EXPECT_TRUE(inside(second, gameArea)) << "over the main window";
+    EXPECT_TRUE(inside(first, gameArea)) << "over the main window";
+
+    for (Window box : boxes) {
+        EXPECT_EQ(x.transientFor(box), *main);
+        EXPECT_TRUE(x.fixedSize(box)) << "not resizable";
+        std::vector<std::string> types = x.atomNames(box, "_NET_WM_WINDOW_TYPE");
+        EXPECT_EQ(types, std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+        // The frame's buttons, in the Motif hints window managers read: decorations are given, and
+        // neither all of them nor the minimise, maximise or resize-border ones.
+        std::vector<unsigned long> motif = x.cardinals(box, "_MOTIF_WM_HINTS");
+        ASSERT_GE(motif.size(), 3u);
+        EXPECT_TRUE(motif[0] & 2) << "decorations given";
+        EXPECT_EQ(motif[2] & (1 | 4 | 32 | 64), 0u) << "decorations " << motif[2];
+        // What the window manager offers: no maximising or resizing.
+        std::vector<std::string> actions = x.atomNames(box, "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_FALSE(actions.empty()) << "the window manager's list of what it offers";
+        for (const char* offered :
+             {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+            EXPECT_EQ(std::count(actions.begin(), actions.end(), offered), 0) << offered;
+    }
+
+    // The newest box has the keyboard; Enter closes both in turn, and Escape ends the game.
+    for (std::size_t open = 2; open > 0; --open) {
+        ASSERT_TRUE(xtest::waitUntil([&] {
+            auto a = x.cardinals(x.root(), "_NET_ACTIVE_WINDOW");
+            return !a.empty() && a[0] == boxes[open - 1];
+        }, 5s));
+        x.xdotool("key Return");
+        ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).size() == open - 1; }, 5s));
+    }
+    ASSERT_TRUE(xtest::waitUntil([&] {
+        auto a = x.cardinals(x.root(), "_NET_ACTIVE_WINDOW");
+        return !a.empty() && a[0] == *main;
+    }, 5s));
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The game where the desktop is not the usual one: no display at all, an X server without OpenGL,
+// no window manager; and quitting after a box, launch after launch. Each test starts its own X
+// server (Xvfb) with the options it needs.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "duelists.h"
+#include "support/game_process.h"
+#include "support/x11_client.h"
+#include "support/x_server.h"
+#include "views.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kCaption = "Quorrin V0.2b";
+constexpr const char* kTitle = "Quorrin";  // the application title: the boxes' caption
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string textOf(const std::string& path) {
+    std::string text;
+    for (const std::string& line : linesOf(path)) text += line + "\n";
+    return text;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The game on `display` (or with none), its standard error kept in `stderrPath`.
+xtest::LaunchOptions launchOn(std::optional<std::string> display, const std::string& stderrPath) {
+    xtest::LaunchOptions options;
+    options.environment = {{"DISPLAY", std::move(display)}, {"WAYLAND_DISPLAY", std::nullopt},
+                           {"SDL_VIDEODRIVER", std::nullopt}};
+    options.stderrPath = stderrPath;
+    return options;
+}
+
+void copyTextures(const std::string& to) {
+    fs::create_directories(to + "/textures");
+    for (const char* name : {"wall.bmp", "tea.bmp"})
+        fs::copy_file(std::string(QUORRIN_GAME_DIR) + "/textures/" + name, to + "/textures/" + name);
+}
+
+struct NoDisplayCase {
+    const char* name;
+    std::function<std::optional<std::string>()> display;
+};
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
+
+class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+// Nothing to show the window on: one line on the standard error and status 1, at once, instead of a
+// game running where nobody can see it.
+TEST_P(NoDisplay, EndsAtOnceWithStatusOneAndOneLineOnStandardError) {
+    xtest::TempDir folder;
+    std::string errors = folder.path() + "/stderr";
+    xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launchOn(GetParam().display(), errors));
+    EXPECT_EQ(game.waitForExit(2s), 1);
+    std::vector<std::string> lines = linesOf(errors);
+    ASSERT_EQ(lines.size(), 1u) << textOf(errors);
+    const std::string prefix = "quorrin: cannot open the display: ";
+    EXPECT_TRUE(startsWith(lines[0], prefix) && lines[0].size() > prefix.size()) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
+                         ::testing::Values(NoDisplayCase{"Unset", [] { return std::optional<std::string>(); }},
+                                           NoDisplayCase{"NobodyServesIt",
+                                                         [] { return std::optional(xtest::unservedDisplay()); }}),
+                         [](const ::testing::TestParamInfo<NoDisplayCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct NoOpenGLCase {
+    const char* name;
+    bool textures;  // without them the launch shows the error box first
+};
+void PrintTo(const NoOpenGLCase& c, std::ostream* out) { *out << c.name; }
+
+class NoOpenGL : public ::testing::TestWithParam<NoOpenGLCase> {};
+
+// Without OpenGL the game runs on without a picture: the window shows its black background, the
+// boxes and the keys work, and the standard error says why there is no picture.
+TEST_P(NoOpenGL, TheGameRunsOnInABlackWindowAndEndsWithEscape) {
+    xtest::XServerOptions options;
+    options.screen = "800x600x24";
+    options.glx = false;
+    xtest::XServer server(options);
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::TempDir folder;
+    if (GetParam().textures) copyTextures(folder.path());
+    std::string errors = folder.path() + "/stderr";
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launchOn(server.display(), errors));
+
+    if (!GetParam().textures) {
+        auto box = x.waitForWindow(game.pid(), kTitle);
+        ASSERT_TRUE(box) << "the error box of the missing texture";
+        x.activate(*box);
+        x.xdotool("key Return");
+        ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); }));
+    }
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main) << textOf(errors);
+    std::this_thread::sleep_for(500ms);  // many ticks
+    ASSERT_TRUE(game.running()) << textOf(errors);
+    xtest::Image image = x.capture(*main);
+    ASSERT_GT(image.width, 0);
+    EXPECT_EQ(views::count(image, {0, 0, image.width, image.height}, [](std::uint32_t p) { return p == 0; }),
+              image.width * image.height)
+        << "the black background";
+
+    x.activate(*main);
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0);
+    int said = 0;
+    for (const std::string& line : linesOf(errors)) said += startsWith(line, "quorrin: OpenGL is not available: ");
+    EXPECT_EQ(said, 1) << textOf(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Launches, NoOpenGL,
+                         ::testing::Values(NoOpenGLCase{"WithTextures", true}, NoOpenGLCase{"TextureMissing", false}),
+                         [](const ::testing::TestParamInfo<NoOpenGLCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// With no window manager the window takes the whole screen itself, and a dismissed win message
+// hands the keyboard back to the main window, which nothing else would do.
+TEST(NoWindowManager, TheWindowFillsTheScreenAndAWinMessageGivesTheKeysBack) {
+    xtest::XServerOptions options;
+    options.screen = "800x600x24";
+    options.windowManager = false;
+    xtest::XServer server(options);
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launchOn(server.display(), ""));
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.clientRect(*main) == x.screen(); }, 5s))
+        << "the window covers the screen: " << x.clientRect(*main).width << " x " << x.clientRect(*main).height;
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 5s));
+    std::this_thread::sleep_for(300ms);
+
+    Duelists duel(x, game, *main);
+    ASSERT_TRUE(duel.meetInTheCorner()) << "the teapots never came to rest in the corner";
+    ASSERT_TRUE(duel.fire("space", 1)) << "the right teapot's win message";
+    Window box = x.windowsOf(game.pid(), kTitle).at(0);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == box; }, 5s)) << "the box has the keys";
+    x.xdotool("key Return");
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); }, 5s));
+
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 5s)) << "the keys go back to the game";
+    std::this_thread::sleep_for(300ms);
+    views::Layout layout = views::layoutOf(x, *main);
+    xtest::Image before = duel.shot();
+    duel.hold("Down", 400ms);  // back out of the corner
+    EXPECT_GT(views::differing(before, duel.shot(), layout.view(true)), 1000) << "a held key moves the view again";
+
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
+// Every quit after a box ends with status 0. A fault that shows in a few launches out of a hundred
+// is caught by many launches, run on several X servers at once to keep the test short.
+TEST(Quitting, AfterABoxEndsWithStatusZeroEveryTime) {
+    constexpr int kServers = 4, kLaunchesEach = 15;
+    auto launches = [] {
+        std::vector<std::string> failures;
+        xtest::XServer server;
+        if (!server.ok()) return std::vector<std::string>{"an X server did not start"};
+        xtest::Client x(server.display());
+        for (int i = 0; i < kLaunchesEach; ++i) {
+            xtest::TempDir folder;  // no textures: a box at launch
+            std::string errors = folder.path() + "/stderr";
+            xtest::GameProcess game(QUORRIN_GAME, folder.path(), launchOn(server.display(), errors));
+            auto box = x.waitForWindow(game.pid(), kTitle);
+            if (!box) {
+                failures.push_back("no box came");
+                continue;
+            }
+            x.activate(*box);
+            x.xdotool("key Return");
+            auto main = x.waitForWindow(game.pid(), kCaption);
+            if (!main || !xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); })) {
+                failures.push_back("the box did not close");
+                continue;
+            }
+            x.activate(*main);
+            x.xdotool("key Escape");
+            std::optional<int> status = game.waitForExit(10s);
+            if (status != 0)
+                failures.push_back("status " + (status ? std::to_string(*status) : std::string("none")) + ": " +
+                                   textOf(errors));
+        }
+        return failures;
+    };
+    std::vector<std::future<std::vector<std::string>>> runs;
+    for (int i = 0; i < kServers; ++i) runs.push_back(std::async(std::launch::async, launches));
+    std::vector<std::string> failures;
+    for (auto& run : runs)
+        for (std::string& failure : run.get()) failures.push_back(std::move(failure));
+    std::ostringstream all;
+    for (const std::string& failure : failures) all << failure << "\n";
+    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << kServers * kLaunchesEach << " launches:\n"
+                                  << all.str();
+}
+
+}  // namespace
