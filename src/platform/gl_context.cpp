@@ -1,5 +1,6 @@
 #include "gl_context.h"
 
+#include "frame_on_screen_events.h"
 #include "gl_visual.h"
 
 #include <SDL2/SDL.h>
@@ -67,6 +68,7 @@ bool swapBuffers(DeviceContext dc) {
     SDL_Window* window = windowOf(dc);
     if (!window || SDL_GL_GetCurrentWindow() != window) return false;
     SDL_GL_SwapWindow(window);
+    detail::noteSwap(window);
     return true;
 }
 
