@@ -19,6 +19,7 @@ namespace {
 // A third-person camera 0.4 behind the teapot, level with a point 0.1 above the floor, looking
 // along its heading. The aspect is the whole window's, not the view's.
 void chaseCamera(const Tpot& pot, int width, int height) {
+    chasedTeapot = &pot;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45, static_cast<double>(static_cast<long double>(width) / height), 0.1, 10);
@@ -120,6 +121,7 @@ void TForm1::TimerTimer(platform::TObject*) {
     drawscene();
 
     glPopMatrix();
+    chasedTeapot = nullptr;
     platform::swapBuffers(GetDC());
     lastPresented = picture;
 }

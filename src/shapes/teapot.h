@@ -10,6 +10,12 @@
 // texture coordinates, normals and triangles as solidTeapotEvaluated, at a fraction of its cost.
 void solidTeapot(double size);
 
+// The same triangles in the same order, but with the inner side of every part except the body
+// (rim, lid, bottom, handle and spout) left out: for a camera from which those inner sides never show,
+// where the two drawings paint the same pixels at lower cost. The body's inside stays, since it shows
+// through the gap between lid and rim.
+void solidTeapotOuterSides(double size);
+
 // The reference drawing: the patches run through the OpenGL evaluators (glMap2f, glMapGrid2f,
 // glEvalMesh2 with GL_FILL and GL_AUTO_NORMAL) on every call.
 void solidTeapotEvaluated(double size);
