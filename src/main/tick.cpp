@@ -122,6 +122,8 @@ void TForm1::TimerTimer(platform::TObject*) {
 
     glPopMatrix();
     chasedTeapot = nullptr;
-    platform::swapBuffers(GetDC());
+    // Above and below the views every frame has only the clear colour: once that is on screen, the
+    // views' rows are all that needs presenting.
+    platform::swapBufferRows(GetDC(), q, 3 * q);
     lastPresented = picture;
 }

@@ -32,7 +32,13 @@ protected:
         std::this_thread::sleep_for(300ms);  // a few ticks drawn at the maximised size
         layout_ = views::layoutOf(x_, window_);
         // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws.
+        // A tick that changes nothing draws nothing, so they are counted from the swaps while the
+        // right teapot turns; then it turns back for as long.
+        xtest::xdotool("keydown --delay 0 Left");
+        std::this_thread::sleep_for(100ms);
         ticksPerSecond_ = static_cast<double>(xtest::SwapWatcher(x_, window_).watch(1s).size());
+        xtest::xdotool("keyup --delay 0 Left");
+        hold("Right", 1100ms);
         ASSERT_GT(ticksPerSecond_, 5);
     }
     void TearDown() override { xtest::xdotool("keyup Up Down Left Right w a s d space shift"); }
@@ -158,8 +164,19 @@ TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards)
     auto stacked = boxes();
     for (Window box : stacked) EXPECT_EQ(x_.title(box), kTitle);
 
-    // Ticks keep coming underneath: every one swaps the main window's buffers.
-    EXPECT_GT(xtest::SwapWatcher(x_, window_).watch(500ms).size(), 10u);
+    // Ticks keep coming underneath: where the boxes were, the window system paints the main window
+    // black when they are moved away, and a tick draws it again.
+    const xtest::Rect main = x_.clientRect(window_), box = x_.clientRect(stacked.back());
+    for (Window b : stacked) xtest::xdotool("windowmove " + std::to_string(b) + " 0 0");
+    ASSERT_TRUE(xtest::waitUntil([&] {
+        for (Window b : stacked)
+            if (x_.clientRect(b).x + x_.clientRect(b).width > box.x) return false;
+        return true;
+    })) << "the boxes moved aside";
+    const xtest::Rect uncovered{box.x - main.x, box.y - main.y, box.width, box.height};
+    auto blackUncovered = [&] { return count(shot(), uncovered, [](std::uint32_t p) { return p == 0; }); };
+    EXPECT_TRUE(xtest::waitUntil([&] { return blackUncovered() == 0; }, 5s))
+        << blackUncovered() << " black pixels where the top box was";
 
     // The newest box has the keyboard; Enter closes it, Escape the one below, not the main window.
     auto active = [&] { auto v = x_.cardinals(x_.root(), "_NET_ACTIVE_WINDOW"); return v.empty() ? 0ul : v[0]; };
