@@ -23,5 +23,5 @@ public:
 };
 
 // The teapot the current view follows with its chase camera, while the tick draws that view; null
-// otherwise. From there the inner sides of its rim, lid, bottom, handle and spout never show.
+// otherwise. From there the inner sides of its rim, bottom, handle and spout never show.
 extern const Tpot* chasedTeapot;

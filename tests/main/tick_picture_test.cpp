@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <numbers>
 #include <random>
+#include <sstream>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -141,6 +143,16 @@ private:
     std::mt19937 random_;
 };
 
+std::string describe(const World& w) {
+    std::ostringstream out;
+    out.precision(17);
+    for (const World::Pot* pot : {&w.right, &w.left})
+        out << (pot == &w.right ? "right" : ", left") << " {" << pot->angle << ", " << pot->x << "f, " << pot->z
+            << "f, ball {" << pot->shot.x << "f, " << pot->shot.z << "f, " << pot->shot.angle << ", "
+            << int(pot->shot.active) << "}}";
+    return out.str();
+}
+
 // No ball may come near a hit in either pass of the tick.
 bool farFromHits(const World& w) {
     auto clear = [](const World::Pot& shooter, const World::Pot& target) {
@@ -148,6 +160,33 @@ bool farFromHits(const World& w) {
         return std::hypot(shooter.shot.x - target.x, shooter.shot.z - target.z) > 0.2;
     };
     return clear(w.right, w.left) && clear(w.left, w.right);
+}
+
+// Gives the hidden window this client size, with a first tick drawn at it.
+void resizeWindow(int width, int height) {
+    Form1->SetClientSize(width, height);
+    ASSERT_EQ(Form1->ClientWidth(), width);
+    ASSERT_EQ(Form1->ClientHeight(), height);
+    // The drawable takes the new size when the context is made current on the window again.
+    ASSERT_TRUE(platform::makeCurrent(Form1->GetDC(), platform::currentContext()));
+    // The very first tick of a run pops a stack it never pushed onto.
+    Form1->TimerTimer(nullptr);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+// How many bytes of the window differ between the tick's frame and the plain drawing in `pose`.
+std::size_t tickAgainstPlainDrawing(const World& pose) {
+    restore(pose);
+    Form1->TimerTimer(nullptr);
+    const std::vector<std::uint8_t> tick = readBuffer(GL_BACK);
+    restore(pose);
+    plainDrawing();
+    const std::vector<std::uint8_t> plain = readBuffer(GL_BACK);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != tick[i];
+    return differing;
 }
 
 struct Size {
@@ -160,16 +199,8 @@ class TickPicture : public ::testing::TestWithParam<Size> {};
 TEST_P(TickPicture, EqualsThePlainDrawingOfBothViewsInEveryPose) {
     ASSERT_TRUE(worldComplete());
     const Size size = GetParam();
-    Form1->SetClientSize(size.width, size.height);
-    ASSERT_EQ(Form1->ClientWidth(), size.width);
-    ASSERT_EQ(Form1->ClientHeight(), size.height);
-    // The drawable takes the new size when the context is made current on the window again.
-    ASSERT_TRUE(platform::makeCurrent(Form1->GetDC(), platform::currentContext()));
-    // A first tick at this size: the very first of a run pops a stack it never pushed onto.
-    Form1->TimerTimer(nullptr);
-    while (glGetError() != GL_NO_ERROR) {
-    }
     const World before = saved();
+    resizeWindow(size.width, size.height);
     // More poses on request, for a longer search than the test command's.
     const char* scale = std::getenv("QUORRIN_TICK_PICTURE_POSES");
     const int poses = size.poses * (scale ? std::max(1, std::atoi(scale)) : 1);
@@ -179,23 +210,35 @@ TEST_P(TickPicture, EqualsThePlainDrawingOfBothViewsInEveryPose) {
     while (compared < poses) {
         const World pose = random.next();
         if (!farFromHits(pose)) continue;
-        restore(pose);
-        Form1->TimerTimer(nullptr);
-        const std::vector<std::uint8_t> tick = readBuffer(GL_BACK);
-        restore(pose);
-        plainDrawing();
-        const std::vector<std::uint8_t> plain = readBuffer(GL_BACK);
-        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != tick[i];
-        ASSERT_EQ(differing, 0u) << "pose " << compared << ": right (" << pose.right.x << ", " << pose.right.z
-                                 << ") at " << pose.right.angle << ", left (" << pose.left.x << ", " << pose.left.z
-                                 << ") at " << pose.left.angle;
+        ASSERT_EQ(tickAgainstPlainDrawing(pose), 0u) << "pose " << compared << ": " << describe(pose);
         withBalls += pose.right.shot.active + pose.left.shot.active > 0;
         ++compared;
     }
     RecordProperty("poses", compared);
     RecordProperty("posesWithBalls", withBalls);
+    restore(before);
+}
+
+// Poses found by longer searches where a drawing that left out more of the followed teapot changed
+// a pixel.
+TEST(TickPictureInFoundPoses, EqualsThePlainDrawing) {
+    ASSERT_TRUE(worldComplete());
+    struct Found {
+        int width, height;
+        World pose;
+        const char* what;
+    };
+    const Found found[] = {
+        {1023, 767,
+         {{-216, -1.6996668577194214f, -3.2249205112457275f, {-0.79584872722625732f, -4.370884895324707f, 108, 1}},
+          {-475, -1.0371913909912109f, -2.6645421981811523f, {0, 0, 0, 0}}},
+         "the inner side of the lid of the teapot a view follows, through a hairline seam"},
+    };
+    const World before = saved();
+    for (const Found& f : found) {
+        resizeWindow(f.width, f.height);
+        EXPECT_EQ(tickAgainstPlainDrawing(f.pose), 0u) << f.what;
+    }
     restore(before);
 }
 
