@@ -184,6 +184,7 @@ std::size_t tickAgainstPlainDrawing(const World& pose) {
     plainDrawing();
     const std::vector<std::uint8_t> plain = readBuffer(GL_BACK);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    if (plain == tick) return 0;
     std::size_t differing = 0;
     for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != tick[i];
     return differing;
