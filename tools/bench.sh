@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs what is missing, builds the optimised game and its benchmarks, and measures on Mesa's
-# software renderer with two render threads: the frame tick against a bare frame at four window
-# sizes, the teapot alone, a texture load, and then the real game's pace in a maximised
-# 1920 x 1080 window over 20 seconds, from outside its process (with two render threads, then
-# with as many as llvmpipe picks itself).
+# software renderer: the frame tick against a bare frame at four window sizes, the teapot alone and
+# a texture load (two render threads); then the real game in a maximised 1920 x 1080 window, from
+# outside its process: its pace with both players turning, pinned to 4 and to 2 processors with as
+# many render threads, and its processor use when idle (shown, under a win message, minimised,
+# wholly covered). QUORRIN_BENCH_CPUS4 and QUORRIN_BENCH_CPUS2 pick the processors (taskset lists).
 set -eu
 cd "$(dirname "$0")/.."
 . tools/package-lists.sh
@@ -11,11 +12,24 @@ cd "$(dirname "$0")/.."
 tools/packages.sh $QUORRIN_BUILD_PACKAGES $QUORRIN_TEST_PACKAGES
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)" --target quorrin_bench quorrin_pace
-export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
-echo "== benchmarks (LP_NUM_THREADS=$LP_NUM_THREADS)"
-QUORRIN_SCREEN=3840x2160x24 tools/with-display.sh build/bin/quorrin_bench --benchmark_min_time=1 \
+
+last=$(($(nproc) - 1))
+cpus4="${QUORRIN_BENCH_CPUS4:-$((last - 3))-$last}"
+cpus2="${QUORRIN_BENCH_CPUS2:-$((last - 1))-$last}"
+
+echo "== benchmarks (LP_NUM_THREADS=2)"
+LP_NUM_THREADS=2 QUORRIN_SCREEN=3840x2160x24 tools/with-display.sh build/bin/quorrin_bench --benchmark_min_time=1 \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
-echo "== pace of the real game, maximised at 1920 x 1080 (LP_NUM_THREADS=$LP_NUM_THREADS)"
-QUORRIN_SCREEN=1920x1080x24 tools/with-display.sh build/bin/quorrin_pace 20
-echo "== the same with llvmpipe's own choice of render threads ($(nproc) processors)"
-env -u LP_NUM_THREADS QUORRIN_SCREEN=1920x1080x24 tools/with-display.sh build/bin/quorrin_pace 20
+
+# The game, the X server and the window manager all run on the pinned processors.
+pace() {
+  LP_NUM_THREADS=$1 QUORRIN_SCREEN=1920x1080x24 taskset -c "$2" tools/with-display.sh build/bin/quorrin_pace "$3" "$4" ${5:+"$5"}
+}
+echo "== pace, both players turning, 4 processors ($cpus4), LP_NUM_THREADS=4"
+pace 4 "$cpus4" turning 20
+echo "== pace, both players turning, 2 processors ($cpus2), LP_NUM_THREADS=2"
+pace 2 "$cpus2" turning 20
+echo "== idle processor use, 2 processors ($cpus2), LP_NUM_THREADS=2"
+for how in shown box minimised covered; do
+  pace 2 "$cpus2" idle 10 "$how"
+done

@@ -26,6 +26,8 @@ bool outOfView(float x, float z) {
 
 }  // namespace
 
+const Tpot* chasedTeapot = nullptr;
+
 void Tpot::draw() {
     if (outOfView(x, z)) return;
     glPushMatrix();
@@ -34,7 +36,10 @@ void Tpot::draw() {
     // The model's spout points along +x; turned by heading - 90 it points along the heading.
     glRotatef(static_cast<float>(wrappingSub(angle, 90)), 0, 1, 0);
     tex->enable();
-    solidTeapot(kSize);
+    if (this == chasedTeapot)
+        solidTeapotOuterSides(kSize);
+    else
+        solidTeapot(kSize);
     tex->disable();
     glPopMatrix();
 }

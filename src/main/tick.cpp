@@ -1,9 +1,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "form1.h"
+#include "platform/dialogs.h"
+#include "platform/frame_on_screen.h"
 #include "heading.h"
 #include "pot.h"
 #include "shot.h"
@@ -14,12 +19,50 @@ namespace {
 // A third-person camera 0.4 behind the teapot, level with a point 0.1 above the floor, looking
 // along its heading. The aspect is the whole window's, not the view's.
 void chaseCamera(const Tpot& pot, int width, int height) {
+    chasedTeapot = &pot;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45, static_cast<double>(static_cast<long double>(width) / height), 0.1, 10);
     long double a = radians(pot.angle);
     gluLookAt(static_cast<double>(pot.x - 0.4L * std::sin(a)), 0.1, static_cast<double>(pot.z - 0.4L * std::cos(a)),
               pot.x, 0.1, pot.z, 0, 1, 0);
+}
+
+// Everything a tick's picture depends on beyond the fixed world: the teapots' poses, their balls,
+// the window's sizes and the boxes open over it. Two ticks with equal pictures draw the same pixels.
+struct Picture {
+    struct Pose {
+        std::int32_t angle;
+        std::uint32_t x, z;  // the floats' bits: a pose is the same only to the last bit
+        std::uint8_t ballActive;
+        bool operator==(const Pose&) const = default;
+    };
+    Pose right, left;
+    int width, height, clientWidth, clientHeight, openBoxes;
+    bool operator==(const Picture&) const = default;
+
+    bool ballInFlight() const { return right.ballActive == 1 || left.ballActive == 1; }
+};
+
+Picture::Pose poseOf(const Tpot& pot) {
+    return {pot.angle, std::bit_cast<std::uint32_t>(pot.x), std::bit_cast<std::uint32_t>(pot.z), pot.shot->active};
+}
+
+Picture pictureOf(const TForm1& form) {
+    return {poseOf(*rightPot), poseOf(*leftPot), form.Width(), form.Height(), form.ClientWidth(), form.ClientHeight(),
+            platform::OpenMessageBoxes()};
+}
+
+// The picture of the last frame the tick presented, when there is one.
+std::optional<Picture> lastPresented;
+
+// A tick may leave out its drawing when none of it would show: with no ball in flight (its flight
+// is part of the drawing pass), while the window cannot be seen at all, or while the window still
+// shows the frame of a tick with the very same picture.
+bool drawingShowsNothingNew(const TForm1& form, const Picture& now) {
+    if (now.ballInFlight()) return false;
+    if (!platform::windowCanBeSeen(form.GetDC())) return true;
+    return now == lastPresented && platform::lastFrameStillShown(form.GetDC());
 }
 
 }  // namespace
@@ -59,6 +102,9 @@ void TForm1::TimerTimer(platform::TObject*) {
     }
     if (ip.states.contains(InputState::Button6)) leftPot->shot->fire(*leftPot);
 
+    const Picture picture = pictureOf(*this);
+    if (drawingShowsNothingNew(*this, picture)) return;
+
     // The whole window is cleared; what lies outside the two views keeps the clear colour.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
@@ -75,5 +121,9 @@ void TForm1::TimerTimer(platform::TObject*) {
     drawscene();
 
     glPopMatrix();
-    platform::swapBuffers(GetDC());
+    chasedTeapot = nullptr;
+    // Above and below the views every frame has only the clear colour: once that is on screen, the
+    // views' rows are all that needs presenting.
+    platform::swapBufferRows(GetDC(), q, 3 * q);
+    lastPresented = picture;
 }

@@ -5,6 +5,7 @@
 #include "application.h"
 #include "errors.h"
 #include "event_targets.h"
+#include "frame_on_screen_events.h"
 #include "gl_visual.h"
 #include "x11_window.h"
 #include "key_map.h"
@@ -17,6 +18,7 @@ struct TForm::Impl : detail::EventTarget {
     SDL_Window* sdlWindow() const override { return window; }
 
     void handleEvent(const SDL_Event& event) override {
+        if (event.type == SDL_WINDOWEVENT) detail::noteWindowEvent(window, event.window);
         if (!form.loaded_) return;
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
@@ -83,6 +85,7 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
 TForm::~TForm() {
     if (Application.MainForm == this) Application.MainForm = nullptr;
     detail::unregisterTarget(impl_.get());
+    detail::forgetWindow(impl_->window);
     SDL_DestroyWindow(impl_->window);
 }
 

@@ -5,9 +5,12 @@
 #include "teapot_mesh.h"
 #include "teapot_model.h"
 
+namespace {
+
 // The arrays are plain client memory: the program binds no buffer objects, so the pointers below
-// are read as addresses.
-void solidTeapot(double size) {
+// are read as addresses. `draw` issues the triangles, given the mesh.
+template <class Draw>
+void drawTeapotMesh(double size, Draw draw) {
     const shapes::TeapotMesh& mesh = shapes::teapotMesh();
     const shapes::SurfaceVertex* v = mesh.vertices.data();
     constexpr GLsizei stride = sizeof(shapes::SurfaceVertex);
@@ -29,9 +32,38 @@ void solidTeapot(double size) {
 
     glPushMatrix();
     shapes::placeTeapotModel(size);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_SHORT, mesh.indices.data());
+    draw(mesh);
     glPopMatrix();
 
     glPopClientAttrib();
     glPopAttrib();
+}
+
+// Draws the triangles of nets [first, last) in mesh order.
+void drawNets(const shapes::TeapotMesh& mesh, int first, int last) {
+    constexpr int perNet = shapes::kTeapotTrianglesPerNet * 3;
+    glDrawElements(GL_TRIANGLES, (last - first) * perNet, GL_UNSIGNED_SHORT, mesh.indices.data() + first * perNet);
+}
+
+}  // namespace
+
+void solidTeapot(double size) {
+    drawTeapotMesh(size, [](const shapes::TeapotMesh& mesh) { drawNets(mesh, 0, shapes::kTeapotNetCount); });
+}
+
+void solidTeapotOuterSides(double size) {
+    drawTeapotMesh(size, [](const shapes::TeapotMesh& mesh) {
+        // The nets of the body (patches 1 and 2) and the lid (3 and 4) come after the rim's four.
+        constexpr int bodyFirst = 4, lidLast = 20;
+        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
+        // The outside of the model winds clockwise on screen: its inner sides are the front faces.
+        glCullFace(GL_FRONT);
+        glEnable(GL_CULL_FACE);
+        drawNets(mesh, 0, bodyFirst);
+        glDisable(GL_CULL_FACE);
+        drawNets(mesh, bodyFirst, lidLast);
+        glEnable(GL_CULL_FACE);
+        drawNets(mesh, lidLast, shapes::kTeapotNetCount);
+        glPopAttrib();
+    });
 }

@@ -99,6 +99,11 @@ protected:
             pot->angle = 0;
             *pot->shot = tshoot{};
         }
+        // The window shows the frame of another picture, so that the tick under test draws even
+        // when nothing moves in it (a tick may leave out a picture that is already on screen).
+        rightPot->angle = 360;
+        Form1->TimerTimer(nullptr);
+        rightPot->angle = 0;
         rightPot->x = rightPot->z = 5;
         leftPot->x = leftPot->z = -5;
         viewsSeen.clear();

@@ -10,6 +10,7 @@
 #include "support/game_process.h"
 #include "png_writer.h"
 #include "support/x11_client.h"
+#include "playing.h"
 #include "views.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         std::this_thread::sleep_for(300ms);  // a few ticks drawn at the maximised size
         layout_ = views::layoutOf(x_, window_);
         // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws.
-        ticksPerSecond_ = static_cast<double>(xtest::SwapWatcher(x_, window_).watch(1s).size());
+        ticksPerSecond_ = playing::ticksPerSecond(x_, window_);
         ASSERT_GT(ticksPerSecond_, 5);
     }
     void TearDown() override { xtest::xdotool("keyup Up Down Left Right w a s d space shift"); }
@@ -54,20 +55,7 @@ protected:
 
     // Holds keys until neither view changes any more (both teapots pushed into a corner).
     bool holdUntilStill(const std::string& keys, std::chrono::seconds timeout) {
-        xtest::xdotool("keydown --delay 0 " + keys);
-        xtest::Image before = shot();
-        int stillFor = 0;
-        bool still = xtest::waitUntil(
-            [&] {
-                xtest::Image now = shot();
-                xtest::Rect all{0, 0, now.width, now.height};
-                stillFor = views::differing(before, now, all) == 0 ? stillFor + 1 : 0;
-                before = std::move(now);
-                return stillFor >= 3;
-            },
-            timeout, 150ms);
-        xtest::xdotool("keyup --delay 0 " + keys);
-        return still;
+        return playing::holdUntilStill(x_, window_, keys, timeout);
     }
 
     std::vector<Window> boxes() const { return x_.windowsOf(game_->pid(), kTitle); }
@@ -158,8 +146,19 @@ TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards)
     auto stacked = boxes();
     for (Window box : stacked) EXPECT_EQ(x_.title(box), kTitle);
 
-    // Ticks keep coming underneath: every one swaps the main window's buffers.
-    EXPECT_GT(xtest::SwapWatcher(x_, window_).watch(500ms).size(), 10u);
+    // Ticks keep coming underneath: where the boxes were, the window system paints the main window
+    // black when they are moved away, and a tick draws it again.
+    const xtest::Rect main = x_.clientRect(window_), box = x_.clientRect(stacked.back());
+    for (Window b : stacked) xtest::xdotool("windowmove " + std::to_string(b) + " 0 0");
+    ASSERT_TRUE(xtest::waitUntil([&] {
+        for (Window b : stacked)
+            if (x_.clientRect(b).x + x_.clientRect(b).width > box.x) return false;
+        return true;
+    })) << "the boxes moved aside";
+    const xtest::Rect uncovered{box.x - main.x, box.y - main.y, box.width, box.height};
+    auto blackUncovered = [&] { return count(shot(), uncovered, [](std::uint32_t p) { return p == 0; }); };
+    EXPECT_TRUE(xtest::waitUntil([&] { return blackUncovered() == 0; }, 5s))
+        << blackUncovered() << " black pixels where the top box was";
 
     // The newest box has the keyboard; Enter closes it, Escape the one below, not the main window.
     auto active = [&] { auto v = x_.cardinals(x_.root(), "_NET_ACTIVE_WINDOW"); return v.empty() ? 0ul : v[0]; };

@@ -7,13 +7,14 @@
 
 #include "support/game_process.h"
 #include "support/x11_client.h"
+#include "playing.h"
 #include "views.h"
 
 class Duelists {
 public:
     Duelists(const xtest::Client& x, xtest::GameProcess& game, Window window) : x_(x), game_(game), window_(window) {
         // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws.
-        ticksPerSecond_ = static_cast<double>(xtest::SwapWatcher(x_, window_).watch(std::chrono::seconds(1)).size());
+        ticksPerSecond_ = playing::ticksPerSecond(x_, window_);
     }
     ~Duelists() { x_.xdotool("keyup Up Down Left Right w a s d space shift"); }
     Duelists(const Duelists&) = delete;
@@ -33,20 +34,7 @@ public:
     bool meetInTheCorner() const {
         if (ticksPerSecond_ < 5) return false;
         hold("a Left", std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / ticksPerSecond_)));
-        x_.xdotool("keydown --delay 0 w Up");
-        xtest::Image before = shot();
-        int stillFor = 0;
-        bool still = xtest::waitUntil(
-            [&] {
-                xtest::Image now = shot();
-                xtest::Rect all{0, 0, now.width, now.height};
-                stillFor = views::differing(before, now, all) == 0 ? stillFor + 1 : 0;
-                before = std::move(now);
-                return stillFor >= 3;
-            },
-            std::chrono::seconds(90), std::chrono::milliseconds(150));
-        x_.xdotool("keyup --delay 0 w Up");
-        return still;
+        return playing::holdUntilStill(x_, window_, "w Up", std::chrono::seconds(90));
     }
 
     // Presses fire keys while the game is stopped, so that one tick takes them all up, and waits for

@@ -18,6 +18,7 @@
 
 #include "support/x11_client.h"
 #include "views.h"
+#include "playing.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ public:
         xtest::waitUntil([&] { return x_.hasState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"); }, 20s);
         x_.activate(window_);
         std::this_thread::sleep_for(300ms);
-        ticksPerSecond_ = static_cast<double>(xtest::SwapWatcher(x_, window_).watch(2s).size()) / 2;
+        ticksPerSecond_ = playing::ticksPerSecond(x_, window_);
         if (ticksPerSecond_ < 1) ticksPerSecond_ = 1;
         // Both teapots turn to about 45 degrees, so that driving forward takes both into the
         // same corner; every later turn is undone by an equal turn back.

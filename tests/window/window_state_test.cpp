@@ -7,6 +7,7 @@
 
 #include "support/game_process.h"
 #include "support/x11_client.h"
+#include "playing.h"
 #include "views.h"
 
 namespace {
@@ -48,7 +49,7 @@ protected:
 // A ball fired just before the window is minimised flies on: restored after long enough for it to
 // pass the far plane, the view no longer shows it.
 TEST_F(WindowState, MinimisedTheGameGoesOnAndABallFliesOutOfSight) {
-    const double ticksPerSecond = static_cast<double>(xtest::SwapWatcher(x_, window_).watch(1s).size());
+    const double ticksPerSecond = playing::ticksPerSecond(x_, window_);
     ASSERT_GT(ticksPerSecond, 5);
     const xtest::Rect view = layout_.view(true);
     xtest::xdotool("keydown space");

@@ -1,0 +1,11 @@
+#pragma once
+#include <SDL2/SDL.h>
+
+// What the window's events and swaps tell about the frame on screen (frame_on_screen.h).
+namespace platform::detail {
+
+void noteWindowEvent(SDL_Window* window, const SDL_WindowEvent& event);
+void noteSwap(SDL_Window* window);
+void forgetWindow(SDL_Window* window);
+
+}  // namespace platform::detail
