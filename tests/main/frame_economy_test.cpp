@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "hidden_game.h"
 #include "main/form1.h"
 #include "main/heading.h"
 #include "main/hit_rule.h"
@@ -32,9 +33,7 @@ namespace {
 class GameEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_EQ(chdir(QUORRIN_GAME_DIR), 0);
-        platform::Application.Initialize();
-        platform::Application.CreateForm(Form1);
+        ASSERT_NO_FATAL_FAILURE(launchHiddenGame());
     }
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);

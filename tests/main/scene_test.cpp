@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hidden_game.h"
 #include "main/form1.h"
 #include "main/pot.h"
 #include "main/shot.h"
@@ -23,9 +24,7 @@ namespace {
 class GameEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_EQ(chdir(QUORRIN_GAME_DIR), 0);
-        platform::Application.Initialize();
-        platform::Application.CreateForm(Form1);
+        ASSERT_NO_FATAL_FAILURE(launchHiddenGame());
     }
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <vector>
 
+#include "hidden_game.h"
 #include "chase_camera.h"
 #include "main/form1.h"
 #include "main/pot.h"
@@ -54,9 +55,7 @@ std::vector<ViewSeen> viewsSeen;
 class GameEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        ASSERT_EQ(chdir(QUORRIN_GAME_DIR), 0);
-        platform::Application.Initialize();
-        platform::Application.CreateForm(Form1);
+        ASSERT_NO_FATAL_FAILURE(launchHiddenGame());
         // Shown in its restored state, so that the window manager's frame makes its outer size
         // differ from its client size.
         ASSERT_TRUE(showRestored(*Form1));

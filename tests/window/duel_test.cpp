@@ -18,18 +18,15 @@ namespace {
 using namespace std::chrono_literals;
 using views::count;
 
-constexpr const char* kCaption = "Quorrin V0.2b";
 constexpr const char* kTitle = "Quorrin";  // the application title, from the executable's name
 
 class Duel : public ::testing::Test {
 protected:
     void SetUp() override {
         game_.emplace(QUORRIN_GAME, QUORRIN_GAME_DIR);
-        auto w = x_.waitForWindow(game_->pid(), kCaption);
-        ASSERT_TRUE(w);
+        auto w = playing::activeMaximisedWindow(x_, game_->pid());
+        ASSERT_TRUE(w) << "the main window shown maximised";
         window_ = *w;
-        ASSERT_TRUE(xtest::waitUntil([&] { return x_.hasState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
-        x_.activate(window_);
         std::this_thread::sleep_for(300ms);  // a few ticks drawn at the maximised size
         layout_ = views::layoutOf(x_, window_);
         // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws.

@@ -6,13 +6,13 @@
 
 #include "support/game_process.h"
 #include "support/x11_client.h"
+#include "playing.h"
 #include "views.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kCaption = "Quorrin V0.2b";
 
 constexpr std::uint32_t kCoverColour = 0x808080;
 
@@ -47,11 +47,9 @@ class IdleWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         game_.emplace(QUORRIN_GAME, QUORRIN_GAME_DIR);
-        auto w = x_.waitForWindow(game_->pid(), kCaption);
-        ASSERT_TRUE(w);
+        auto w = playing::activeMaximisedWindow(x_, game_->pid());
+        ASSERT_TRUE(w) << "the main window shown maximised";
         window_ = *w;
-        ASSERT_TRUE(xtest::waitUntil([&] { return x_.hasState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
-        x_.activate(window_);
         // Both teapots turn a while, then everything rests.
         xtest::xdotool("keydown --delay 0 Left a");
         std::this_thread::sleep_for(400ms);

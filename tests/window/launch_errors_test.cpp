@@ -7,6 +7,7 @@
 #include <fstream>
 #include <thread>
 
+#include "game_folder.h"
 #include "support/game_process.h"
 #include "support/x11_client.h"
 #include "views.h"
@@ -17,12 +18,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr const char* kCaption = "Quorrin V0.2b";
-
-void copyTextures(const std::string& to) {
-    fs::create_directories(to + "/textures");
-    for (const char* name : {"wall.bmp", "tea.bmp"})
-        fs::copy_file(std::string(QUORRIN_GAME_DIR) + "/textures/" + name, to + "/textures/" + name);
-}
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -81,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingCase{"NoFloorFile", [](const std::string& f) { fs::create_directories(f + "/textures"); }, "Escape"},
         MissingCase{"SkinTooShort",
                     [](const std::string& f) {
-                        copyTextures(f);
+                        xtest::copyGameTextures(f);
                         writeFile(f + "/textures/tea.bmp", "BM short");
                     },
                     "space"}),
@@ -91,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ticks already run; after it the set-up goes on and the duel is played on an untextured floor.
 TEST(InvalidFloorBitmap, RaisesThePlainErrorBoxAndTheDuelGoesOnWithoutAFloorImage) {
     Launch launch;
-    copyTextures(launch.folder.path());
+    xtest::copyGameTextures(launch.folder.path());
     writeFile(launch.folder.path() + "/textures/wall.bmp", std::string(200, 'x'));
     launch.start();
     auto box = launch.box("Error");

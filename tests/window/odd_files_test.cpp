@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "game_folder.h"
 #include "support/game_process.h"
 #include "support/x11_client.h"
 #include "views.h"
@@ -23,12 +24,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr const char* kCaption = "Quorrin V0.2b";
-
-void copyTextures(const std::string& to) {
-    fs::create_directories(to + "/textures");
-    for (const char* name : {"wall.bmp", "tea.bmp"})
-        fs::copy_file(std::string(QUORRIN_GAME_DIR) + "/textures/" + name, to + "/textures/" + name);
-}
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,7 +69,7 @@ class BadTextureFiles : public ::testing::TestWithParam<BadFileCase> {};
 // and the game goes on to its window and ends with Escape.
 TEST_P(BadTextureFiles, RaiseTheirBoxAtOnceAndNameTheFileOnStderr) {
     Launch launch;
-    copyTextures(launch.folder.path());
+    xtest::copyGameTextures(launch.folder.path());
     int keep = GetParam().make(launch.textures());
     launch.start();
     auto box = launch.box(GetParam().boxTitle);
@@ -153,11 +148,11 @@ Started startAndLook(Launch& launch) {
 // normal one: the same first picture, and the peak memory of a normal start, not of the file's size.
 TEST(LargeFloorFile, StartsLikeANormalOneInPictureAndPeakMemory) {
     Launch normal;
-    copyTextures(normal.folder.path());
+    xtest::copyGameTextures(normal.folder.path());
     Started reference = startAndLook(normal);
 
     Launch large;
-    copyTextures(large.folder.path());
+    xtest::copyGameTextures(large.folder.path());
     ASSERT_EQ(::truncate((large.textures() + "/wall.bmp").c_str(), (std::int64_t{2047} << 20)), 0);
     Started started = startAndLook(large);
 

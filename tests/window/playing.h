@@ -2,6 +2,7 @@
 // Playing the real game through XTEST keys on its window: how fast it ticks, and holding keys
 // until the picture comes to rest.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -9,6 +10,14 @@
 #include "views.h"
 
 namespace playing {
+
+// Waits until the game's main window is shown maximised, then gives it the keyboard.
+inline std::optional<Window> activeMaximisedWindow(const xtest::Client& x, pid_t pid) {
+    auto w = x.waitForWindow(pid, "Quorrin V0.2b");
+    if (!w || !xtest::waitUntil([&] { return x.hasState(*w, "_NET_WM_STATE_MAXIMIZED_HORZ"); })) return {};
+    x.activate(*w);
+    return w;
+}
 
 // Ticks a second, counted from the window's swaps while the right-hand teapot turns: a tick that
 // changes nothing draws nothing, so an idle window would count none. The teapot then turns back

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "duelists.h"
+#include "game_folder.h"
 #include "support/game_process.h"
 #include "support/x11_client.h"
 #include "support/x_server.h"
@@ -21,7 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-namespace fs = std::filesystem;
 
 constexpr const char* kCaption = "Quorrin V0.2b";
 constexpr const char* kTitle = "Quorrin";  // the application title: the boxes' caption
@@ -48,12 +48,6 @@ xtest::LaunchOptions launchOn(std::optional<std::string> display, const std::str
                            {"SDL_VIDEODRIVER", std::nullopt}};
     options.stderrPath = stderrPath;
     return options;
-}
-
-void copyTextures(const std::string& to) {
-    fs::create_directories(to + "/textures");
-    for (const char* name : {"wall.bmp", "tea.bmp"})
-        fs::copy_file(std::string(QUORRIN_GAME_DIR) + "/textures/" + name, to + "/textures/" + name);
 }
 
 struct NoDisplayCase {
@@ -103,7 +97,7 @@ TEST_P(NoOpenGL, TheGameRunsOnInABlackWindowAndEndsWithEscape) {
     ASSERT_TRUE(server.ok());
     xtest::Client x(server.display());
     xtest::TempDir folder;
-    if (GetParam().textures) copyTextures(folder.path());
+    if (GetParam().textures) xtest::copyGameTextures(folder.path());
     std::string errors = folder.path() + "/stderr";
     xtest::GameProcess game(QUORRIN_GAME, folder.path(), launchOn(server.display(), errors));
 

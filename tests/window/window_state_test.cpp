@@ -15,7 +15,6 @@ namespace {
 using namespace std::chrono_literals;
 using views::count;
 
-constexpr const char* kCaption = "Quorrin V0.2b";
 
 bool ballColour(std::uint32_t p) {
     const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -27,11 +26,9 @@ class WindowState : public ::testing::Test {
 protected:
     void SetUp() override {
         game_.emplace(QUORRIN_GAME, QUORRIN_GAME_DIR);
-        auto w = x_.waitForWindow(game_->pid(), kCaption);
-        ASSERT_TRUE(w);
+        auto w = playing::activeMaximisedWindow(x_, game_->pid());
+        ASSERT_TRUE(w) << "the main window shown maximised";
         window_ = *w;
-        ASSERT_TRUE(xtest::waitUntil([&] { return x_.hasState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
-        x_.activate(window_);
         layout_ = views::layoutOf(x_, window_);
         ASSERT_TRUE(xtest::waitUntil([&] {
             xtest::Image image = x_.capture(window_);
