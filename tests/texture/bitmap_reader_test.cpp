@@ -22,16 +22,8 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "support/bmp_writer.h"
+#include "address_space_limit.h"
 #include "temp_folder.h"
-
-// The sanitizer build (AddressSanitizer with UBSan) cannot run the resource-limit tests.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORRIN_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORRIN_TEST_SANITIZED 1
-#endif
-#endif
 
 namespace {
 
@@ -211,13 +203,7 @@ TEST(BitmapReader, BufferThatCannotBeHadIsOutOfMemory) {
     std::string path =
         folder.writeSparse("big.bmp", bmpFile(16384, 16384, Bytes(4, 7)), std::int64_t{16384} * 16384 * 3 + 54);
     int status = inChild([&] {
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        if (pages <= 0) return 1;
-        rlimit limit{};
-        ::getrlimit(RLIMIT_AS, &limit);
-        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) return 1;
+        if (!limitAddressSpaceToCurrentUse()) return 1;
         std::int32_t width = 0, height = 0;
         try {
             readBitmap(path, width, height);
@@ -242,13 +228,7 @@ TEST(BitmapReader, LargeFileWithASmallImageReadsOnlyTheImage) {
     });
     std::string path = folder.writeSparse("wall.bmp", image, INT32_MAX);
     int status = inChild([&] {
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        if (pages <= 0) return 1;
-        rlimit limit{};
-        ::getrlimit(RLIMIT_AS, &limit);
-        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
-        if (::setrlimit(RLIMIT_AS, &limit) != 0) return 1;
+        if (!limitAddressSpaceToCurrentUse()) return 1;
         std::int32_t width = 0, height = 0;
         try {
             std::unique_ptr<std::uint8_t[]> buffer = readBitmap(path, width, height);

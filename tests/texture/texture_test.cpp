@@ -23,6 +23,7 @@
 #include "platform/errors.h"
 #include "support/bmp_writer.h"
 #include "support/gl_test.h"
+#include "address_space_limit.h"
 #include "temp_folder.h"
 
 namespace {
@@ -359,15 +360,6 @@ TEST_F(TextureTest, DisableKeepsTheBindingAndEnableBindsItsOwn) {
     EXPECT_EQ(boundTexture(), skin.id);
 }
 
-// The sanitizer build cannot run under an address-space limit.
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORRIN_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORRIN_TEST_SANITIZED 1
-#endif
-#endif
-
 // A pixel buffer that cannot be had leaves load as "Out of memory" and names the file on stderr. It
 // fails before any OpenGL call, so a forked child with an address-space limit can try it.
 TEST_F(TextureTest, BufferThatCannotBeHadNamesTheFileOnStderr) {
@@ -383,12 +375,7 @@ TEST_F(TextureTest, BufferThatCannotBeHadNamesTheFileOnStderr) {
     if (pid == 0) {
         ::alarm(60);
         int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlimit limit{};
-        ::getrlimit(RLIMIT_AS, &limit);
-        limit.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (64u << 20);
-        if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0 || pages <= 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(1);
+        if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0 || !limitAddressSpaceToCurrentUse()) ::_exit(1);
         TTexture texture;
         try {
             texture.load(path);
