@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <vector>
+
 namespace platform::detail {
 
 namespace {
@@ -18,37 +20,36 @@ bool x11Of(SDL_Window* window, Display*& display, Window& xwindow) {
     return true;
 }
 
-bool windowManagerSupports(Display* display, Atom feature) {
-    Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-    Atom type;
+// The 32-bit items (at most `most`) of a window's property of the given type; none when it is not set.
+// Xlib hands 32-bit items over as longs.
+std::vector<long> propertyItems(Display* display, Window xwindow, Atom property, Atom type, long most) {
+    Atom actualType;
     int format;
-    unsigned long count, after;
+    unsigned long count = 0, after;
     unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) == Success &&
-        data) {
-        auto* atoms = reinterpret_cast<Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == feature;
+    std::vector<long> items;
+    if (XGetWindowProperty(display, xwindow, property, 0, most, False, type, &actualType, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+        auto* values = reinterpret_cast<long*>(data);
+        items.assign(values, values + count);
     }
     if (data) XFree(data);
-    return found;
+    return items;
+}
+
+bool windowManagerSupports(Display* display, Atom feature) {
+    Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    for (long atom : propertyItems(display, DefaultRootWindow(display), supported, XA_ATOM, 4096))
+        if (static_cast<Atom>(atom) == feature) return true;
+    return false;
 }
 
 bool readExtents(Display* display, Window xwindow, Atom property, FrameExtents& out) {
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    bool ok = XGetWindowProperty(display, xwindow, property, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                                 &after, &data) == Success &&
-              data && count == 4;
-    if (ok) {
-        auto* v = reinterpret_cast<long*>(data);
-        out = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
-    }
-    if (data) XFree(data);
-    return ok;
+    std::vector<long> v = propertyItems(display, xwindow, property, XA_CARDINAL, 4);
+    if (v.size() != 4) return false;
+    out = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
+    return true;
 }
 
 }  // namespace
@@ -111,15 +112,7 @@ bool windowManagerRunning(SDL_Window* window) {
     Window xwindow;
     if (!x11Of(window, display, xwindow)) return true;  // elsewhere the compositor manages windows
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    bool running = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                      &format, &count, &after, &data) == Success &&
-                   data && count == 1;
-    if (data) XFree(data);
-    return running;
+    return propertyItems(display, DefaultRootWindow(display), check, XA_WINDOW, 1).size() == 1;
 }
 
 bool waitForInput(SDL_Window* window, int timeoutMs) {
