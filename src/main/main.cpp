@@ -1,15 +1,15 @@
-#include <cstdio>
 #include <exception>
 
 #include "form1.h"
 #include "platform/application.h"
+#include "platform/console.h"
 
 int main() {
     try {
         platform::Application.Initialize();
         platform::Application.CreateForm(Form1);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "quorrin: %s\n", error.what());
+        platform::printLine(error.what());
         return 1;
     }
     platform::Application.Run();

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "clock.h"
+#include "console.h"
 #include "dialogs.h"
 #include "errors.h"
 #include "event_targets.h"
@@ -14,6 +15,7 @@
 #include "timer.h"
 #include "title.h"
 #include "x11_window.h"
+#include "x_errors.h"
 
 namespace platform {
 
@@ -52,6 +54,9 @@ bool waitEvent(SDL_Event& event, int timeout) {
 }  // namespace
 
 void TApplication::Initialize() {
+    prepareStandardStreams();
+    // Mesa's loader would add lines of its own to the one that says why there is no picture.
+    if (!isSet("LIBGL_DEBUG")) SDL_setenv("LIBGL_DEBUG", "quiet", 1);
     // Message boxes draw through their window surface, never through a GL renderer of SDL's own,
     // which would take the game's context off the thread.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -67,6 +72,7 @@ void TApplication::Initialize() {
             reason += std::string(" (DISPLAY=") + SDL_getenv("DISPLAY") + ")";
         throw Exception("cannot open the display: " + reason);
     }
+    detail::handleXErrors();
     // No joystick support means the keyboard alone; the joystick is polled, never waited on.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_JoystickEventState(SDL_IGNORE);
     Title = applicationTitleFrom(executablePath());

@@ -2,8 +2,9 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <cstdio>
 #include <string>
+
+#include "console.h"
 
 namespace platform::detail {
 
@@ -36,7 +37,7 @@ TTF_Font* dialogFont() {
         if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
         std::string file = sansFontFile();
         TTF_Font* opened = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), kPixelSize);
-        if (!opened) std::fprintf(stderr, "No sans-serif font found for message boxes\n");
+        if (!opened) printLine("no sans-serif font found for message boxes");
         return opened;
     }();
     return font;

@@ -11,10 +11,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include <cstdio>
 #include <string>
 
-#include "title.h"
+#include "console.h"
 
 namespace platform {
 
@@ -43,9 +42,7 @@ void detail::reportOpenGLUnavailable(const char* reason) {
     static bool reported = false;
     if (reported) return;
     reported = true;
-    std::string path = executablePath();
-    std::string program = path.substr(path.find_last_of('/') + 1);
-    std::fprintf(stderr, "%s: OpenGL is not available: %s\n", program.c_str(), reason && *reason ? reason : "unknown");
+    printLine(std::string("OpenGL is not available: ") + (reason && *reason ? reason : "unknown"));
 }
 
 int choosePixelFormat(DeviceContext dc, const PixelFormatRequest& request) {

@@ -3,11 +3,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 #include <type_traits>
 
+#include "platform/console.h"
 #include "platform/errors.h"
 #include "platform/gl_context.h"
 #include "texture/bitmap_reader.h"
@@ -19,7 +19,7 @@ namespace {
 // One line on stderr for each file that cannot be used, so that a player or a script can tell which
 // one it is; the boxes say only what went wrong.
 void reportFailure(const std::string& path, const std::string& message) {
-    std::fprintf(stderr, "quorrin: %s: %s\n", path.c_str(), message.c_str());
+    platform::printLine(path + ": " + message);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -82,24 +83,31 @@ INSTANTIATE_TEST_SUITE_P(Displays, NoDisplay,
 struct NoOpenGLCase {
     const char* name;
     bool textures;  // without them the launch shows the error box first
+    bool glx;       // false: an X server without OpenGL
+    std::pair<const char*, const char*> variable;  // what makes OpenGL fail on a server with GLX
 };
 void PrintTo(const NoOpenGLCase& c, std::ostream* out) { *out << c.name; }
 
 class NoOpenGL : public ::testing::TestWithParam<NoOpenGLCase> {};
 
 // Without OpenGL the game runs on without a picture: the window shows its black background, the
-// boxes and the keys work, and the standard error says why there is no picture.
+// boxes and the keys work, and the standard error says why there is no picture, once. It is the
+// same whether the server has no GLX or the driver fails (it cannot be loaded, its name is wrong,
+// or it asks for indirect rendering, which this server refuses as forwarded displays do): the X
+// errors that the failed context raises do not end the game.
 TEST_P(NoOpenGL, TheGameRunsOnInABlackWindowAndEndsWithEscape) {
     xtest::XServerOptions options;
     options.screen = "800x600x24";
-    options.glx = false;
+    options.glx = GetParam().glx;
     xtest::XServer server(options);
     ASSERT_TRUE(server.ok());
     xtest::Client x(server.display());
     xtest::TempDir folder;
     if (GetParam().textures) xtest::copyGameTextures(folder.path());
     std::string errors = folder.path() + "/stderr";
-    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launchOn(server.display(), errors));
+    xtest::LaunchOptions launch = launchOn(server.display(), errors);
+    if (auto [name, value] = GetParam().variable; name) launch.environment.emplace_back(name, value);
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launch);
 
     if (!GetParam().textures) {
         auto box = x.waitForWindow(game.pid(), kTitle);
@@ -127,10 +135,33 @@ TEST_P(NoOpenGL, TheGameRunsOnInABlackWindowAndEndsWithEscape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Launches, NoOpenGL,
-                         ::testing::Values(NoOpenGLCase{"WithTextures", true}, NoOpenGLCase{"TextureMissing", false}),
+                         ::testing::Values(NoOpenGLCase{"WithTextures", true, false, {}},
+                                           NoOpenGLCase{"TextureMissing", false, false, {}},
+                                           NoOpenGLCase{"NoDriverFound", true, true, {"LIBGL_DRIVERS_PATH", "/nonexistent"}},
+                                           NoOpenGLCase{"UnknownDriver", false, true, {"GALLIUM_DRIVER", "nosuch"}},
+                                           NoOpenGLCase{"IndirectRefused", true, true, {"LIBGL_ALWAYS_INDIRECT", "1"}}),
                          [](const ::testing::TestParamInfo<NoOpenGLCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The X server going away ends the game with status 1 and one line of its own on stderr.
+TEST(LostDisplay, EndsWithStatusOneAndOneLine) {
+    auto server = std::make_unique<xtest::XServer>();
+    ASSERT_TRUE(server->ok());
+    xtest::TempDir folder;
+    std::string errors = folder.path() + "/stderr";
+    xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launchOn(server->display(), errors));
+    {
+        xtest::Client x(server->display());  // gone before the server: it would lose it too
+        ASSERT_TRUE(x.waitForWindow(game.pid(), kCaption));
+    }
+    std::this_thread::sleep_for(300ms);  // playing
+    server.reset();
+    EXPECT_EQ(game.waitForExit(10s), 1);
+    std::vector<std::string> lines = linesOf(errors);
+    ASSERT_EQ(lines.size(), 1u) << textOf(errors);
+    EXPECT_TRUE(startsWith(lines[0], "quorrin: lost the display: ")) << lines[0];
+}
 
 // With no window manager the window takes the whole screen itself, and a dismissed win message
 // hands the keyboard back to the main window, which nothing else would do.
