@@ -36,6 +36,14 @@ GameProcess::GameProcess(const std::string& executable, const std::string& worki
             if (fd < 0 || dup2(fd, 2) < 0) _exit(126);
             close(fd);
         }
+        if (options.stderrToDeadPipe) {
+            int ends[2];
+            if (pipe(ends) != 0 || dup2(ends[1], 2) < 0) _exit(126);
+            close(ends[0]);
+            close(ends[1]);
+        }
+        for (int fd : options.closedDescriptors) close(fd);
+        signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test ignores
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

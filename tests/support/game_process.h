@@ -16,6 +16,10 @@ struct LaunchOptions {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     // Where the game's standard error goes; empty: the test's own.
     std::string stderrPath;
+    // Standard descriptors (0, 1, 2) closed when the game starts, as a shell's `2>&-` does.
+    std::vector<int> closedDescriptors;
+    // The standard error a pipe whose reading end is closed, as in `game 2>&1 | true`.
+    bool stderrToDeadPipe = false;
 };
 
 class GameProcess {

@@ -38,7 +38,11 @@ struct Launch {
     std::optional<xtest::GameProcess> game;
 
     std::string textures() const { return folder.path() + "/textures"; }
-    void start() { game.emplace(QUORRIN_GAME, folder.path(), xtest::LaunchOptions{{}, errors}); }
+    void start() {
+        xtest::LaunchOptions options;
+        options.stderrPath = errors;
+        game.emplace(QUORRIN_GAME, folder.path(), options);
+    }
     std::optional<Window> box(const std::string& title) { return x.waitForWindow(game->pid(), title, 10s); }
     Window mainWindow() { return x.waitForWindow(game->pid(), kCaption, 10s).value_or(0); }
     bool stderrHasLine(const std::string& line) {

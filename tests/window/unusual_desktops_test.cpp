@@ -163,6 +163,55 @@ TEST(LostDisplay, EndsWithStatusOneAndOneLine) {
     EXPECT_TRUE(startsWith(lines[0], "quorrin: lost the display: ")) << lines[0];
 }
 
+struct StreamsCase {
+    const char* name;
+    std::vector<int> closed;
+    bool deadPipe;
+};
+void PrintTo(const StreamsCase& c, std::ostream* out) { *out << c.name; }
+
+class BrokenStreams : public ::testing::TestWithParam<StreamsCase> {};
+
+// Started with standard streams closed, or with its standard error a pipe that nobody reads, the
+// game from a folder without textures writes its line about the missing file into nothing, shows
+// the error box, and ends normally with Escape. A closed descriptor is taken by /dev/null, not by
+// the connection to the X server.
+TEST_P(BrokenStreams, TheErrorBoxStillComesAndEscapeEndsTheGame) {
+    xtest::XServer server;
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::TempDir folder;  // no textures
+    xtest::LaunchOptions launch = launchOn(server.display(), "");
+    launch.closedDescriptors = GetParam().closed;
+    launch.stderrToDeadPipe = GetParam().deadPipe;
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launch);
+
+    auto box = x.waitForWindow(game.pid(), kTitle);
+    ASSERT_TRUE(box) << "the error box of the missing texture";
+    for (int fd : GetParam().closed) {
+        std::error_code error;
+        auto target = std::filesystem::read_symlink("/proc/" + std::to_string(game.pid()) + "/fd/" + std::to_string(fd), error);
+        EXPECT_EQ(target, "/dev/null") << "descriptor " << fd;
+    }
+    x.activate(*box);
+    x.xdotool("key Return");
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); }));
+    x.activate(*main);
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, BrokenStreams,
+                         ::testing::Values(StreamsCase{"StderrClosed", {2}, false},
+                                           StreamsCase{"StdoutAndStderrClosed", {1, 2}, false},
+                                           StreamsCase{"AllClosed", {0, 1, 2}, false},
+                                           StreamsCase{"StderrAPipeNobodyReads", {}, true}),
+                         [](const ::testing::TestParamInfo<StreamsCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // With no window manager the window takes the whole screen itself, and a dismissed win message
 // hands the keyboard back to the main window, which nothing else would do.
 TEST(NoWindowManager, TheWindowFillsTheScreenAndAWinMessageGivesTheKeysBack) {
