@@ -125,6 +125,7 @@ public:
     // Shows the box and runs the message loop until it is dismissed or the application ends.
     void run() {
         if (!window_) return;
+        noteKeysHeldAtOpening();
         SDL_ShowWindow(window_);
         SDL_RaiseWindow(window_);
         paint();
@@ -159,8 +160,10 @@ public:
                     paint();
                 break;
             case SDL_KEYDOWN:
-                // Repeats of a key held since before the box opened do not dismiss it.
-                if (event.key.repeat) break;
+                // Only a press made while the box is open counts: a key held since before it opened
+                // does not dismiss it, neither by its repeats (which the window system may send as
+                // fresh presses once the box has the keyboard) nor when it is let go.
+                if (event.key.repeat || heldSinceOpening(event.key.keysym.sym)) break;
                 switch (event.key.keysym.sym) {
                     case SDLK_RETURN:
                     case SDLK_KP_ENTER:
@@ -170,6 +173,9 @@ public:
                 }
                 break;
             case SDL_KEYUP:
+                // A release that the window system reports between repeats leaves the key held.
+                if (heldSinceOpening(event.key.keysym.sym) && !detail::keyDownNow(window_, event.key.keysym.sym))
+                    std::erase(heldAtOpening_, event.key.keysym.sym);
                 // Space presses the focused button; the click comes on release.
                 if (event.key.keysym.sym == SDLK_SPACE && spaceArmed_) done_ = true;
                 break;
@@ -208,6 +214,20 @@ private:
         return {x, y};
     }
 
+    static constexpr SDL_Keycode kActionKeys[] = {SDLK_RETURN, SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_SPACE};
+
+    // The keys that act on the box and are down as it opens: those SDL saw pressed in the game's
+    // windows and those held while another program had the keyboard.
+    void noteKeysHeldAtOpening() {
+        const Uint8* state = SDL_GetKeyboardState(nullptr);
+        for (SDL_Keycode key : kActionKeys)
+            if (state[SDL_GetScancodeFromKey(key)] || detail::keyDownNow(window_, key)) heldAtOpening_.push_back(key);
+    }
+
+    bool heldSinceOpening(SDL_Keycode key) const {
+        return std::find(heldAtOpening_.begin(), heldAtOpening_.end(), key) != heldAtOpening_.end();
+    }
+
     bool onButton(int x, int y) const {
         SDL_Point p{x, y};
         return SDL_PointInRect(&p, &button_);
@@ -236,6 +256,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Rect button_{};
     int textLeft_ = 0, textTop_ = 0;
+    std::vector<SDL_Keycode> heldAtOpening_;
     bool done_ = false, spaceArmed_ = false, mouseArmed_ = false;
 };
 

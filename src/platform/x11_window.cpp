@@ -3,6 +3,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include <vector>
@@ -124,6 +125,25 @@ bool waitForInput(SDL_Window* window, int timeoutMs) {
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     poll(&connection, 1, timeoutMs);  // a signal ends it early too, and its quit request is read next
     return true;
+}
+
+bool keyDownNow(SDL_Window* window, SDL_Keycode key) {
+    KeySym symbol = NoSymbol;
+    switch (key) {
+        case SDLK_RETURN: symbol = XK_Return; break;
+        case SDLK_KP_ENTER: symbol = XK_KP_Enter; break;
+        case SDLK_ESCAPE: symbol = XK_Escape; break;
+        case SDLK_SPACE: symbol = XK_space; break;
+        default: return false;
+    }
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return false;
+    KeyCode code = XKeysymToKeycode(display, symbol);
+    if (code == 0) return false;
+    char keys[32];
+    XQueryKeymap(display, keys);
+    return (keys[code / 8] >> (code % 8)) & 1;
 }
 
 void setBackgroundColour(SDL_Window* window, unsigned rgb) {

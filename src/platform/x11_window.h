@@ -27,6 +27,11 @@ bool windowManagerRunning(SDL_Window* window);
 // `timeoutMs` passes (negative: no limit). False, without waiting, when that is not an X11 window.
 bool waitForInput(SDL_Window* window, int timeoutMs);
 
+// Whether the key is down on the keyboard now, wherever the keyboard focus is (SDL knows only of
+// keys pressed in its own windows). Only Return, keypad Enter, Escape and Space are asked about;
+// false for any other key and off X11.
+bool keyDownNow(SDL_Window* window, SDL_Keycode key);
+
 // The colour the window system paints into a part of the window that has to be redrawn, before
 // the program draws there again (0xRRGGBB).
 void setBackgroundColour(SDL_Window* window, unsigned rgb);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "duelists.h"
+#include "game_folder.h"
 #include "support/game_process.h"
 #include "support/x11_client.h"
 #include "support/x_server.h"
@@ -83,6 +84,74 @@ TEST(WinMessageWindows, AreFixedSizeDialogsOfTheMainWindowAndCascadeWhenStacked)
         auto a = x.cardinals(x.root(), "_NET_ACTIVE_WINDOW");
         return !a.empty() && a[0] == *main;
     }, 5s));
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
+// Whether the box is still open after `time`, for the key test below.
+bool staysOpen(const xtest::Client& x, xtest::GameProcess& game, std::chrono::milliseconds time) {
+    std::this_thread::sleep_for(time);
+    return x.windowsOf(game.pid(), kTitle).size() == 1 && game.running();
+}
+
+class KeyHeldAsABoxOpens : public ::testing::TestWithParam<const char*> {};
+
+// A key that closes a box but was already down when the box opened (here held from before the
+// launch, the error box of a missing texture) neither closes it by the repeats that the X server
+// sends once the box has the keyboard (auto-repeat is on, as by default) nor when it is let go; a
+// press made while the box is open closes it.
+TEST_P(KeyHeldAsABoxOpens, DoesNotCloseIt) {
+    xtest::XServer server;
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    ASSERT_TRUE(x.xdotool("keydown " + std::string(GetParam())));
+    xtest::TempDir folder;  // no textures
+    xtest::LaunchOptions launch;
+    launch.environment = {{"DISPLAY", server.display()}};
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launch);
+    auto box = x.waitForWindow(game.pid(), kTitle);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *box; }, 5s)) << "the box has the keys";
+    bool openWhileHeld = staysOpen(x, game, 1500ms);  // past the repeat delay
+    x.xdotool("keyup " + std::string(GetParam()));
+    EXPECT_TRUE(openWhileHeld) << "closed by the held key's repeats";
+    EXPECT_TRUE(staysOpen(x, game, 500ms)) << "closed when the held key was let go";
+    x.xdotool("key " + std::string(GetParam()));
+    EXPECT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); }, 5s))
+        << "a fresh press closes it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyHeldAsABoxOpens, ::testing::Values("Return", "KP_Enter", "Escape", "space"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The right player holds Space, the fire key, as the win message opens over the game: neither its
+// repeats nor letting it go close the message; a fresh Space does.
+TEST(WinMessage, StaysOpenWhileTheFireKeyIsHeldAndWhenItIsLetGo) {
+    xtest::XServer server;
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::LaunchOptions launch;
+    launch.environment = {{"DISPLAY", server.display()}};
+    xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launch);
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main);
+    x.activate(*main);
+    Duelists duel(x, game, *main);
+    ASSERT_TRUE(duel.meetInTheCorner()) << "the teapots never came to rest in the corner";
+    game.suspend();
+    x.xdotool("keydown space");
+    game.resume();
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).size() == 1; }, 10s));
+    Window box = x.windowsOf(game.pid(), kTitle).at(0);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == box; }, 5s)) << "the box has the keys";
+    bool openWhileHeld = staysOpen(x, game, 1500ms);
+    x.xdotool("keyup space");
+    EXPECT_TRUE(openWhileHeld) << "closed by Space's repeats";
+    EXPECT_TRUE(staysOpen(x, game, 500ms)) << "closed when Space was let go";
+    x.xdotool("key space");
+    EXPECT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); }, 5s));
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 5s));
     std::this_thread::sleep_for(300ms);
     x.xdotool("key Escape");
     EXPECT_EQ(game.waitForExit(10s), 0);
