@@ -18,7 +18,6 @@ namespace {
 
 enum class Icon { none, stop };
 
-constexpr int kCascade = 24;  // how far a stacked box is moved down and right of the one below
 constexpr int kMargin = 14, kGap = 14, kIconSize = 32, kButtonW = 88, kButtonH = 26, kMinWidth = 200;
 constexpr Uint32 kFace = 0xF0F0F0, kButtonFace = 0xE1E1E1, kButtonBorder = 0x0078D7;
 
@@ -103,13 +102,14 @@ public:
         TForm* owner = owned ? Application.MainForm : nullptr;
         SDL_Window* ownerWindow =
             owner && owner->Visible() ? static_cast<SDL_Window*>(owner->nativeWindow()) : nullptr;
-        SDL_Point at = placement(width, height, ownerWindow);
         // Not resizable: a window made without SDL_WINDOW_RESIZABLE has its size hints pinned (minimum
         // = maximum), so that window managers offer no resizing or maximising.
-        window_ = SDL_CreateWindow(caption.c_str(), at.x, at.y, width, height, SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_HIDDEN);
         if (!window_) return;
         info_.windowId = SDL_GetWindowID(window_);
         detail::markAsDialog(window_);
+        centreOnTheScreen(width, height);
         // A box without an owner (or opened before the main window is shown) belongs to the
         // application as a whole.
         detail::setTransientFor(window_, ownerWindow);
@@ -192,26 +192,15 @@ public:
     }
 
 private:
-    // Centred on the screen; a box opened while another is open goes a little lower and to the right
-    // of the one below, as window systems cascade them, and stays over the main window.
-    static SDL_Point placement(int width, int height, SDL_Window* mainWindow) {
-        detail::EventTarget* below = detail::topModal();
-        constexpr int kCentred = SDL_WINDOWPOS_CENTERED;
-        if (!below || !below->sdlWindow()) return {kCentred, kCentred};
-        // Positions asked for are those of the frame's corner, as the window manager places them.
-        int x = 0, y = 0, top = 0, left = 0;
-        SDL_GetWindowPosition(below->sdlWindow(), &x, &y);
-        SDL_GetWindowBordersSize(below->sdlWindow(), &top, &left, nullptr, nullptr);
-        x += kCascade - left;
-        y += kCascade - top;
-        if (mainWindow) {
-            int mx = 0, my = 0, mw = 0, mh = 0;
-            SDL_GetWindowPosition(mainWindow, &mx, &my);
-            SDL_GetWindowSize(mainWindow, &mw, &mh);
-            x = std::max(mx, std::min(x, mx + mw - width - left));
-            y = std::max(my, std::min(y, my + mh - height - top));
-        }
-        return {x, y};
+    // Every box, stacked ones too, is centred on the screen with its frame: the frame's corner is
+    // where the window asks to be put, so the frame that the window manager will give the dialog
+    // (none without one) is taken off before it is shown.
+    void centreOnTheScreen(int width, int height) {
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
+        detail::FrameExtents frame = detail::requestFrameExtents(window_);
+        int outerW = width + frame.left + frame.right, outerH = height + frame.top + frame.bottom;
+        SDL_SetWindowPosition(window_, screen.x + (screen.w - outerW) / 2, screen.y + (screen.h - outerH) / 2);
     }
 
     static constexpr SDL_Keycode kActionKeys[] = {SDLK_RETURN, SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_SPACE};

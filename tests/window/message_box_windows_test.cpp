@@ -1,8 +1,10 @@
-// The win messages' windows as the window manager sees them: dialogs of the main window with a
-// fixed size, and a second one stacked on the first placed lower and to the right, over the game.
+// The message boxes' windows as the window manager sees them: dialogs of the main window with a
+// fixed size, each one centred on the screen, a second one stacked on the first too; and the keys
+// that close them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "duelists.h"
@@ -18,12 +20,42 @@ using namespace std::chrono_literals;
 constexpr const char* kCaption = "Quorrin V0.2b";
 constexpr const char* kTitle = "Quorrin";
 
-bool inside(const xtest::Rect& inner, const xtest::Rect& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
+// The window with its frame, in root coordinates.
+xtest::Rect outerRect(const xtest::Client& x, Window w) {
+    xtest::Rect client = x.clientRect(w);
+    xtest::Extents frame = x.frameExtents(w);
+    return {client.x - static_cast<int>(frame.left), client.y - static_cast<int>(frame.top),
+            client.width + static_cast<int>(frame.left + frame.right),
+            client.height + static_cast<int>(frame.top + frame.bottom)};
 }
 
-TEST(WinMessageWindows, AreFixedSizeDialogsOfTheMainWindowAndCascadeWhenStacked) {
+// Centred to the pixel: the same space (within the one pixel an odd difference leaves) on either side.
+::testing::AssertionResult centredOn(const xtest::Rect& box, const xtest::Rect& screen) {
+    int left = box.x - screen.x, right = screen.x + screen.width - (box.x + box.width);
+    int top = box.y - screen.y, bottom = screen.y + screen.height - (box.y + box.height);
+    if (std::abs(left - right) <= 1 && std::abs(top - bottom) <= 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "space left " << left << ", right " << right << ", top " << top
+                                         << ", bottom " << bottom;
+}
+
+// The error box of a launch without textures, opened before the main window is shown, is centred.
+TEST(ErrorBoxWindow, IsCentredOnTheScreen) {
+    xtest::XServerOptions options;
+    options.screen = "1024x600x24";
+    xtest::XServer server(options);
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::TempDir folder;  // no textures
+    xtest::LaunchOptions launch;
+    launch.environment = {{"DISPLAY", server.display()}};
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launch);
+    auto box = x.waitForWindow(game.pid(), kTitle);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.frameExtents(*box).top > 0; }, 5s)) << "framed";
+    EXPECT_TRUE(centredOn(outerRect(x, *box), x.screen()));
+}
+
+TEST(WinMessageWindows, AreFixedSizeDialogsOfTheMainWindowAllCentredWhenStacked) {
     xtest::XServerOptions options;
     options.screen = "1024x600x24";
     xtest::XServer server(options);
@@ -44,13 +76,8 @@ TEST(WinMessageWindows, AreFixedSizeDialogsOfTheMainWindowAndCascadeWhenStacked)
     std::vector<Window> boxes = x.windowsOf(game.pid(), kTitle);  // in the order they were shown
     ASSERT_EQ(boxes.size(), 2u);
 
-    xtest::Rect gameArea = x.clientRect(*main), first = x.clientRect(boxes[0]), second = x.clientRect(boxes[1]);
-    EXPECT_GT(second.x, first.x) << "to the right of the first";
-    EXPECT_GT(second.y, first.y) << "lower than the first";
-    EXPECT_LT(second.x - first.x, first.width / 2) << "a little";
-    EXPECT_LT(second.y - first.y, first.height / 2) << "a little";
-    EXPECT_TRUE(inside(second, gameArea)) << "over the main window";
-    EXPECT_TRUE(inside(first, gameArea)) << "over the main window";
+    EXPECT_TRUE(centredOn(outerRect(x, boxes[0]), x.screen())) << "the first";
+    EXPECT_TRUE(centredOn(outerRect(x, boxes[1]), x.screen())) << "the one stacked on it";
 
     for (Window box : boxes) {
         EXPECT_EQ(x.transientFor(box), *main);
