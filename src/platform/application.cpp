@@ -12,6 +12,7 @@
 #include "errors.h"
 #include "event_targets.h"
 #include "form.h"
+#include "keyboard_focus.h"
 #include "timer.h"
 #include "title.h"
 #include "x11_window.h"
@@ -51,6 +52,14 @@ bool waitEvent(SDL_Event& event, int timeout) {
     return (timeout == INT_MAX ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) == 1;
 }
 
+// The topmost open box, or the main window when none is open and it is shown.
+SDL_Window* windowThatAnswersKeys() {
+    if (detail::EventTarget* box = detail::topModal()) return box->sdlWindow();
+    if (Application.MainForm && Application.MainForm->Visible())
+        return static_cast<SDL_Window*>(Application.MainForm->nativeWindow());
+    return nullptr;
+}
+
 }  // namespace
 
 void TApplication::Initialize() {
@@ -73,6 +82,8 @@ void TApplication::Initialize() {
         throw Exception("cannot open the display: " + reason);
     }
     detail::handleXErrors();
+    // The window system's own events, among them those that tell of a change of window manager.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // No joystick support means the keyboard alone; the joystick is polled, never waited on.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_JoystickEventState(SDL_IGNORE);
     Title = applicationTitleFrom(executablePath());
@@ -104,10 +115,13 @@ void TApplication::HandleMessage() {
     while (received && !terminated_) {
         if (event.type == SDL_QUIT)
             Terminate();
+        else if (detail::windowManagerChanged(event))
+            detail::noteWindowManagerChange();
         else
             detail::dispatchEvent(event);
         received = SDL_PollEvent(&event) == 1;
     }
+    if (!terminated_) detail::keepKeyboardOn(windowThatAnswersKeys());
     if (!terminated_) deliverDueTimers();
 }
 

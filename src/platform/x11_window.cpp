@@ -112,8 +112,34 @@ bool windowManagerRunning(SDL_Window* window) {
     Display* display;
     Window xwindow;
     if (!x11Of(window, display, xwindow)) return true;  // elsewhere the compositor manages windows
+    // The root window names the window manager's check window, which names itself while the
+    // window manager runs; a window manager that has gone leaves the root's property behind, naming
+    // a window that no longer exists (reading it is an error, which is let go: no items).
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    return propertyItems(display, DefaultRootWindow(display), check, XA_WINDOW, 1).size() == 1;
+    std::vector<long> named = propertyItems(display, DefaultRootWindow(display), check, XA_WINDOW, 1);
+    if (named.size() != 1) return false;
+    std::vector<long> itself = propertyItems(display, static_cast<Window>(named[0]), check, XA_WINDOW, 1);
+    return itself.size() == 1 && itself[0] == named[0];
+}
+
+bool holdsKeyboard(SDL_Window* window) {
+    Display* display;
+    Window xwindow, focus = 0;
+    if (!x11Of(window, display, xwindow)) return true;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == xwindow;
+}
+
+void giveKeyboard(SDL_Window* window) {
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.map_state != IsViewable) return;
+    XRaiseWindow(display, xwindow);
+    XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
+    XFlush(display);
 }
 
 bool waitForInput(SDL_Window* window, int timeoutMs) {

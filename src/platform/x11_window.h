@@ -23,6 +23,12 @@ void setTransientFor(SDL_Window* window, SDL_Window* owner);
 // Whether a window manager runs on the window's screen.
 bool windowManagerRunning(SDL_Window* window);
 
+// Whether the window has the keyboard focus now.
+bool holdsKeyboard(SDL_Window* window);
+
+// Raises the window and gives it the keyboard focus, if it is on the screen.
+void giveKeyboard(SDL_Window* window);
+
 // Waits on the window system's connection of `window` until something arrives for the program or
 // `timeoutMs` passes (negative: no limit). False, without waiting, when that is not an X11 window.
 bool waitForInput(SDL_Window* window, int timeoutMs);

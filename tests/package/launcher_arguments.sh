@@ -32,6 +32,18 @@ run
 [ "$(cat "$started" 2>/dev/null)" = "arguments: 0
 folder: $(cd "$tree/$datadir" && pwd -P)" ] || fail "without arguments the program did not start as expected: $(cat "$started" 2>/dev/null)"
 
+# Started by a relative path with CDPATH naming a folder that holds a folder of the same name: the
+# launcher's own changes of folder must not go there.
+decoy=$tree/decoy
+mkdir -p "$decoy/$gamesdir" "$decoy/$datadir"
+rm -f "$started"
+code=0
+(cd "$tree" && CDPATH=$decoy "$gamesdir/quorrin") >"$tree/out" 2>"$tree/err" || code=$?
+[ $code -eq 0 ] || fail "by a relative path under CDPATH: status $code ($(cat "$tree/err"))"
+[ "$(cat "$started" 2>/dev/null)" = "arguments: 0
+folder: $(cd "$tree/$datadir" && pwd -P)" ] || fail "under CDPATH the program did not start as expected: $(cat "$started" 2>/dev/null)"
+[ ! -s "$tree/out" ] || fail "under CDPATH the launcher wrote to stdout: $(cat "$tree/out")"
+
 run --help
 [ $code -eq 0 ] || fail "--help: status $code"
 [ ! -e "$started" ] || fail "--help started the program"

@@ -75,7 +75,10 @@ std::vector<unsigned long> Client::cardinals(Window w, const std::string& proper
 std::vector<Window> Client::windowsOf(pid_t pid, const std::string& title) const {
     std::vector<Window> found;
     std::vector<unsigned long> candidates = cardinals(root(), "_NET_CLIENT_LIST");
-    if (cardinals(root(), "_NET_SUPPORTING_WM_CHECK").empty()) {
+    // A window manager runs while the check window that the root names names itself; one that has
+    // died leaves the root's properties behind.
+    std::vector<unsigned long> check = cardinals(root(), "_NET_SUPPORTING_WM_CHECK");
+    if (check.empty() || cardinals(check[0], "_NET_SUPPORTING_WM_CHECK") != check) {
         Window rootReturn, parent, *children = nullptr;
         unsigned int count = 0;
         if (XQueryTree(display_, root(), &rootReturn, &parent, &children, &count))

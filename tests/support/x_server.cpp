@@ -76,13 +76,48 @@ XServer::XServer(const XServerOptions& options) {
         ok_ = true;
         return;
     }
-    windowManager_ = spawn({"openbox", "--sm-disable"}, display_);
+    ok_ = replaceWindowManager();
+}
+
+void XServer::killWindowManager() {
+    if (windowManager_ <= 0) return;
+    kill(windowManager_, SIGKILL);
+    waitpid(windowManager_, nullptr, 0);
+    windowManager_ = -1;
+}
+
+bool XServer::replaceWindowManager() {
     Display* display = XOpenDisplay(display_.c_str());
-    if (!display) return;
+    if (!display) return false;
+    // The check window of the one that runs now, if any: the new one names another.
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", 0);
+    auto checkWindow = [&]() -> unsigned long {
+        Atom type;
+        int format;
+        unsigned long count = 0, after, window = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, 0, AnyPropertyType, &type, &format,
+                           &count, &after, &data);
+        if (data && count == 1) window = *reinterpret_cast<unsigned long*>(data);
+        if (data) XFree(data);
+        return window;
+    };
+    unsigned long before = checkWindow();
+    pid_t old = windowManager_;
+    windowManager_ = spawn({"openbox", "--sm-disable", "--replace"}, display_);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!(ok_ = windowManagerReady(display)) && std::chrono::steady_clock::now() < end)
+    bool ready = false;
+    while (!(ready = windowManagerReady(display) && checkWindow() != before) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     XCloseDisplay(display);
+    if (old > 0) {  // the one replaced ends by itself
+        auto given = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool ended = false;
+        while (!(ended = waitpid(old, nullptr, WNOHANG) == old) && std::chrono::steady_clock::now() < given)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!ended) stop(old);
+    }
+    return ready;
 }
 
 XServer::~XServer() {

@@ -25,6 +25,12 @@ public:
     // The value of DISPLAY for it, such as ":3".
     const std::string& display() const { return display_; }
 
+    // Ends the window manager, as if it crashed (SIGKILL).
+    void killWindowManager();
+    // Starts a new window manager that takes over from the running one (`openbox --replace`), or
+    // starts one where none runs; true once it has claimed the screen.
+    bool replaceWindowManager();
+
 private:
     pid_t server_ = -1, windowManager_ = -1;
     std::string display_;

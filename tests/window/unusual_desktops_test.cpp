@@ -248,6 +248,87 @@ TEST(NoWindowManager, TheWindowFillsTheScreenAndAWinMessageGivesTheKeysBack) {
     EXPECT_EQ(game.waitForExit(10s), 0);
 }
 
+struct WindowManagerChange {
+    const char* name;
+    bool replaced;  // false: it dies and none follows
+};
+void PrintTo(const WindowManagerChange& c, std::ostream* out) { *out << c.name; }
+
+// Changes the window manager on `server` as the case says.
+bool change(xtest::XServer& server, const WindowManagerChange& how) {
+    if (how.replaced) return server.replaceWindowManager();
+    server.killWindowManager();
+    return true;
+}
+
+class WindowManagerGoes : public ::testing::TestWithParam<WindowManagerChange> {};
+
+// The window manager dies, or another one takes over, while the error box of a launch without
+// textures is open: the box gets the keyboard, Return closes it, the main window then has the keys
+// and Escape ends the game.
+TEST_P(WindowManagerGoes, TheOpenBoxGetsTheKeysAndThenTheGame) {
+    xtest::XServer server;
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::TempDir folder;  // no textures
+    std::string errors = folder.path() + "/stderr";
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launchOn(server.display(), errors));
+    auto box = x.waitForWindow(game.pid(), kTitle);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *box; }, 5s));
+    ASSERT_TRUE(change(server, GetParam()));
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *box; }, 5s)) << "the box has the keys";
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("key Return");
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); }, 5s)) << "Return closed it";
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 5s)) << "the game has the keys";
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0) << textOf(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WindowManagerGoes,
+                         ::testing::Values(WindowManagerChange{"Dies", false}, WindowManagerChange{"Replaced", true}),
+                         [](const ::testing::TestParamInfo<WindowManagerChange>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The window manager dies while two win messages are open: the top one gets the keyboard; closed
+// by a click on its button, the one below gets it, Return closes that one, and the game ends with
+// Escape.
+TEST(WindowManagerDies, WithTwoMessagesOpenEachInTurnGetsTheKeys) {
+    xtest::XServer server;
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launchOn(server.display(), ""));
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main);
+    x.activate(*main);
+    Duelists duel(x, game, *main);
+    ASSERT_TRUE(duel.meetInTheCorner()) << "the teapots never came to rest in the corner";
+    ASSERT_TRUE(duel.fire("space shift", 2)) << "two messages stacked";
+    std::vector<Window> boxes = x.windowsOf(game.pid(), kTitle);
+    ASSERT_EQ(boxes.size(), 2u);
+
+    server.killWindowManager();
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == boxes[1]; }, 5s)) << "the top box has the keys";
+    xtest::Rect top = x.clientRect(boxes[1]);
+    x.xdotool("mousemove " + std::to_string(top.x + top.width / 2) + " " + std::to_string(top.y + top.height - 27) +
+              " click 1");
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).size() == 1; }, 5s))
+        << "the click on OK closed the top box";
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == boxes[0]; }, 5s)) << "the box below has the keys";
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("key Return");
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); }, 5s));
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 5s)) << "the game has the keys";
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
 // Every quit after a box ends with status 0. A fault that shows in a few launches out of a hundred
 // is caught by many launches, run on several X servers at once to keep the test short.
 TEST(Quitting, AfterABoxEndsWithStatusZeroEveryTime) {
