@@ -55,7 +55,8 @@ usage=$out
 
 run --version
 [ $code -eq 0 ] || fail "--version: status $code"
-[ "$out" = "quorrin $version" ] || fail "--version printed \"$out\", not \"quorrin $version\""
+# The release and the caption's version, both.
+[ "$out" = "quorrin $version (Quorrin V0.2b)" ] || fail "--version printed \"$out\", not \"quorrin $version (Quorrin V0.2b)\""
 [ ! -e "$started" ] || fail "--version started the program"
 
 # Refused: unknown options, a stray word, an empty argument, the answered ones with more after them.

@@ -315,8 +315,11 @@ TEST(WindowManagerDies, WithTwoMessagesOpenEachInTurnGetsTheKeys) {
     server.killWindowManager();
     ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == boxes[1]; }, 5s)) << "the top box has the keys";
     xtest::Rect top = x.clientRect(boxes[1]);
-    x.xdotool("mousemove " + std::to_string(top.x + top.width / 2) + " " + std::to_string(top.y + top.height - 27) +
-              " click 1");
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("mousemove --sync " + std::to_string(top.x + top.width / 2) + " " +
+              std::to_string(top.y + top.height - 27));
+    std::this_thread::sleep_for(200ms);  // the box knows where the pointer is before the click
+    x.xdotool("click 1");
     ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).size() == 1; }, 5s))
         << "the click on OK closed the top box";
     ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == boxes[0]; }, 5s)) << "the box below has the keys";
