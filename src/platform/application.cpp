@@ -13,6 +13,7 @@
 #include "event_targets.h"
 #include "form.h"
 #include "keyboard_focus.h"
+#include "opengl_probe.h"
 #include "timer.h"
 #include "title.h"
 #include "x11_window.h"
@@ -75,6 +76,7 @@ void TApplication::Initialize() {
     std::string drivers = videoDrivers();
     if (drivers.empty()) throw Exception("cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    detail::probeOpenGLWithinMemoryLimit();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string reason = SDL_GetError();
         if (!isSet("SDL_VIDEODRIVER") && isSet("DISPLAY"))

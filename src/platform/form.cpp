@@ -7,6 +7,7 @@
 #include "event_targets.h"
 #include "frame_on_screen_events.h"
 #include "gl_visual.h"
+#include "opengl_probe.h"
 #include "x11_window.h"
 #include "key_map.h"
 
@@ -51,10 +52,12 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
     detail::requestOfferedPixelFormat();
 
     int w = std::max(1, settings.Width), h = std::max(1, settings.Height);
-    impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h,
-                                     flags | SDL_WINDOW_OPENGL);
+    const std::string& refusal = detail::openGLRefusal();
+    if (refusal.empty())
+        impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h,
+                                         flags | SDL_WINDOW_OPENGL);
     if (!impl_->window) {  // no OpenGL here: the window still opens, without a picture
-        detail::reportOpenGLUnavailable(SDL_GetError());
+        detail::reportOpenGLUnavailable(refusal.empty() ? SDL_GetError() : refusal.c_str());
         impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h, flags);
     }
     if (!impl_->window) throw Exception(std::string("Cannot create window: ") + SDL_GetError());

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,6 +44,10 @@ GameProcess::GameProcess(const std::string& executable, const std::string& worki
             close(ends[1]);
         }
         for (int fd : options.closedDescriptors) close(fd);
+        if (options.addressSpaceKb) {
+            rlimit limit{static_cast<rlim_t>(*options.addressSpaceKb) * 1024, static_cast<rlim_t>(*options.addressSpaceKb) * 1024};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test ignores
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         _exit(127);

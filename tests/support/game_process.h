@@ -20,6 +20,8 @@ struct LaunchOptions {
     std::vector<int> closedDescriptors;
     // The standard error a pipe whose reading end is closed, as in `game 2>&1 | true`.
     bool stderrToDeadPipe = false;
+    // A limit on the game's address space in kB, as `ulimit -v` sets; none when not given.
+    std::optional<long> addressSpaceKb;
 };
 
 class GameProcess {

@@ -212,6 +212,64 @@ INSTANTIATE_TEST_SUITE_P(Streams, BrokenStreams,
                              return std::string(info.param.name);
                          });
 
+struct AddressSpaceCase {
+    const char* name;
+    long kb;       // the limit, as ulimit -v takes it
+    bool picture;  // whether the game draws under it
+};
+void PrintTo(const AddressSpaceCase& c, std::ostream* out) { *out << c.name; }
+
+class AddressSpaceLimit : public ::testing::TestWithParam<AddressSpaceCase> {};
+
+// Under a limit on the address space the game either starts with its picture (at 600 MB, where a
+// bare program of SDL and OpenGL starts) or, where the renderer cannot have enough, says so in
+// one line and runs on in a black window; either way Escape ends it with status 0.
+TEST_P(AddressSpaceLimit, TheGameDrawsOrSaysWhyNotAndEndsWithEscape) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves far more address space than any such limit allows";
+#endif
+    xtest::XServerOptions options;
+    options.screen = "800x600x24";
+    xtest::XServer server(options);
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::TempDir folder;
+    xtest::copyGameTextures(folder.path());
+    std::string errors = folder.path() + "/stderr";
+    xtest::LaunchOptions launch = launchOn(server.display(), errors);
+    launch.addressSpaceKb = GetParam().kb;
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launch);
+    auto main = x.waitForWindow(game.pid(), kCaption, 20s);
+    ASSERT_TRUE(main) << textOf(errors);
+    x.activate(*main);
+    std::this_thread::sleep_for(500ms);  // many ticks
+    ASSERT_TRUE(game.running()) << textOf(errors);
+    xtest::Image image = x.capture(*main);
+    ASSERT_GT(image.width, 0);
+    int black = views::count(image, {0, 0, image.width, image.height}, [](std::uint32_t p) { return p == 0; });
+    std::vector<std::string> lines = linesOf(errors);
+    if (GetParam().picture) {
+        EXPECT_LT(black, image.width * image.height / 2) << "the game's picture";
+        EXPECT_TRUE(lines.empty()) << textOf(errors);
+    } else {
+        EXPECT_EQ(black, image.width * image.height) << "the black background";
+        ASSERT_EQ(lines.size(), 1u) << textOf(errors);
+        EXPECT_TRUE(startsWith(lines[0], "quorrin: OpenGL is not available: ")) << lines[0];
+    }
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0) << textOf(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, AddressSpaceLimit,
+                         ::testing::Values(AddressSpaceCase{"Of600MB", 600'000, true},
+                                           AddressSpaceCase{"Of1GB", 1'000'000, true},
+                                           AddressSpaceCase{"Of350MB", 350'000, false},
+                                           AddressSpaceCase{"Of300MB", 300'000, false},
+                                           AddressSpaceCase{"Of250MB", 250'000, false}),
+                         [](const ::testing::TestParamInfo<AddressSpaceCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // With no window manager the window takes the whole screen itself, and a dismissed win message
 // hands the keyboard back to the main window, which nothing else would do.
 TEST(NoWindowManager, TheWindowFillsTheScreenAndAWinMessageGivesTheKeysBack) {
