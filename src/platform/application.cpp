@@ -111,14 +111,15 @@ void TApplication::HandleMessage() {
         int wait = timer->waitMillis(now);
         if (wait >= 0) timeout = std::min(timeout, wait);
     }
+    detail::noteWindowManagerOnce(detail::anyTargetWindow());
     SDL_Event event;
     bool received = SDL_PollEvent(&event) == 1;
     if (!received && timeout > 0) received = waitEvent(event, timeout);
     while (received && !terminated_) {
         if (event.type == SDL_QUIT)
             Terminate();
-        else if (detail::windowManagerChanged(event))
-            detail::noteWindowManagerChange();
+        else if (detail::isWindowSystemEvent(event))
+            detail::watchWindowManager(event, detail::anyTargetWindow());
         else
             detail::dispatchEvent(event);
         received = SDL_PollEvent(&event) == 1;

@@ -7,12 +7,17 @@
 
 namespace platform::detail {
 
-// Whether the event tells of a change of window manager: one of the program's windows taken out of
-// its frame (back onto the screen's root) or put into a new one.
-bool windowManagerChanged(const SDL_Event& event);
+// Whether the event is one of the window system's own, which tell of changes of window manager.
+bool isWindowSystemEvent(const SDL_Event& event);
 
-// Starts the while in which the keyboard is kept on the window that answers keys.
-void noteWindowManagerChange();
+// Looks at such an event: when one of the program's windows is unmapped, mapped, taken out of its
+// frame or put into another and the window manager is no longer the one seen before, the while begins in which the
+// keyboard is kept on the window that answers keys.
+void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow);
+
+// Notes the window manager that runs as the program's first window exists (none, or one), for
+// the changes above to be told from it; later calls do nothing.
+void noteWindowManagerOnce(SDL_Window* anyWindow);
 
 // Called on every turn of the message loop with the window that answers keys (null: none).
 void keepKeyboardOn(SDL_Window* window);

@@ -23,6 +23,9 @@ void setTransientFor(SDL_Window* window, SDL_Window* owner);
 // Whether a window manager runs on the window's screen.
 bool windowManagerRunning(SDL_Window* window);
 
+// Which window manager runs on the window's screen (its check window); 0 when none does.
+unsigned long runningWindowManager(SDL_Window* window);
+
 // Whether the window has the keyboard focus now.
 bool holdsKeyboard(SDL_Window* window);
 

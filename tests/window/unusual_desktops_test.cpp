@@ -334,6 +334,7 @@ TEST_P(WindowManagerGoes, TheOpenBoxGetsTheKeysAndThenTheGame) {
     auto box = x.waitForWindow(game.pid(), kTitle);
     ASSERT_TRUE(box);
     ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *box; }, 5s));
+    std::this_thread::sleep_for(2s);  // the box long settled under the first window manager
     ASSERT_TRUE(change(server, GetParam()));
     ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *box; }, 5s)) << "the box has the keys";
     std::this_thread::sleep_for(300ms);
@@ -369,6 +370,7 @@ TEST(WindowManagerDies, WithTwoMessagesOpenEachInTurnGetsTheKeys) {
     ASSERT_TRUE(duel.fire("space shift", 2)) << "two messages stacked";
     std::vector<Window> boxes = x.windowsOf(game.pid(), kTitle);
     ASSERT_EQ(boxes.size(), 2u);
+    std::this_thread::sleep_for(2s);  // both boxes long settled under the window manager
 
     server.killWindowManager();
     ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == boxes[1]; }, 5s)) << "the top box has the keys";
