@@ -16,7 +16,7 @@ namespace {
 constexpr std::int64_t kKeepNanos = 1'500'000'000;
 
 std::int64_t keepUntil = 0;
-bool seen = false;             // whether a window manager (or none) has been seen yet
+bool seen = false;                // whether a window manager (or none) has been seen yet
 unsigned long windowManager = 0;  // the one seen last; 0: none
 
 }  // namespace

@@ -18,11 +18,11 @@ namespace {
 
 std::string refusal;
 
-constexpr int kNoVideo = 3;                              // the child could not start the window system
-constexpr int kNoRoomLeft = 4;                           // the renderer started, but left too little
+constexpr int kNoVideo = 3;     // the child could not start the window system
+constexpr int kNoRoomLeft = 4;  // the renderer started, but left too little
 // What the game needs beside the renderer and its frame buffers: fonts, textures, the boxes' windows.
 constexpr std::size_t kRoomForTheRest = 64u << 20;
-constexpr std::int64_t kGiveUpNanos = 15'000'000'000;    // a renderer that hangs is killed after this
+constexpr std::int64_t kGiveUpNanos = 15'000'000'000;  // a renderer that hangs is killed after this
 
 // In the child: a window as large as the screen with the context the game will make, made current
 // and presented once, and room left for the rest.

@@ -45,7 +45,8 @@ GameProcess::GameProcess(const std::string& executable, const std::string& worki
         }
         for (int fd : options.closedDescriptors) close(fd);
         if (options.addressSpaceKb) {
-            rlimit limit{static_cast<rlim_t>(*options.addressSpaceKb) * 1024, static_cast<rlim_t>(*options.addressSpaceKb) * 1024};
+            rlim_t bytes = static_cast<rlim_t>(*options.addressSpaceKb) * 1024;
+            rlimit limit{bytes, bytes};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
         }
         signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test ignores

@@ -137,7 +137,8 @@ TEST_P(NoOpenGL, TheGameRunsOnInABlackWindowAndEndsWithEscape) {
 INSTANTIATE_TEST_SUITE_P(Launches, NoOpenGL,
                          ::testing::Values(NoOpenGLCase{"WithTextures", true, false, {}},
                                            NoOpenGLCase{"TextureMissing", false, false, {}},
-                                           NoOpenGLCase{"NoDriverFound", true, true, {"LIBGL_DRIVERS_PATH", "/nonexistent"}},
+                                           NoOpenGLCase{"NoDriverFound", true, true,
+                                                        {"LIBGL_DRIVERS_PATH", "/nonexistent"}},
                                            NoOpenGLCase{"UnknownDriver", false, true, {"GALLIUM_DRIVER", "nosuch"}},
                                            NoOpenGLCase{"IndirectRefused", true, true, {"LIBGL_ALWAYS_INDIRECT", "1"}}),
                          [](const ::testing::TestParamInfo<NoOpenGLCase>& info) {
@@ -190,7 +191,8 @@ TEST_P(BrokenStreams, TheErrorBoxStillComesAndEscapeEndsTheGame) {
     ASSERT_TRUE(box) << "the error box of the missing texture";
     for (int fd : GetParam().closed) {
         std::error_code error;
-        auto target = std::filesystem::read_symlink("/proc/" + std::to_string(game.pid()) + "/fd/" + std::to_string(fd), error);
+        std::string link = "/proc/" + std::to_string(game.pid()) + "/fd/" + std::to_string(fd);
+        auto target = std::filesystem::read_symlink(link, error);
         EXPECT_EQ(target, "/dev/null") << "descriptor " << fd;
     }
     x.activate(*box);
