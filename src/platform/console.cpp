@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace platform {
 
@@ -19,18 +20,8 @@ void prepareStandardStreams() {
 }
 
 void printLine(const std::string& message) {
-    std::string line = "quorrin: " + message + "\n";
-    // One write for the whole line, so that lines of other programs on the same terminal do not
-    // cut into it; a short write goes on with the rest.
-    const char* at = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-        ssize_t written = write(STDERR_FILENO, at, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        at += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    // stderr is unbuffered: the line goes out in one write, and a failed one is only a return value.
+    std::fprintf(stderr, "quorrin: %s\n", message.c_str());
 }
 
 }  // namespace platform
