@@ -11,6 +11,7 @@
 #include "errors.h"
 #include "event_targets.h"
 #include "form.h"
+#include "launch_steps.h"
 #include "timer.h"
 #include "title.h"
 #include "x11_window.h"
@@ -61,6 +62,7 @@ void TApplication::Initialize() {
     std::string drivers = videoDrivers();
     if (drivers.empty()) throw Exception("cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    beginLaunchStep("connecting to the display");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string reason = SDL_GetError();
         if (!isSet("SDL_VIDEODRIVER") && isSet("DISPLAY"))
@@ -68,6 +70,7 @@ void TApplication::Initialize() {
         throw Exception("cannot open the display: " + reason);
     }
     // No joystick support means the keyboard alone; the joystick is polled, never waited on.
+    beginLaunchStep("looking for joysticks");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_JoystickEventState(SDL_IGNORE);
     Title = applicationTitleFrom(executablePath());
 }
@@ -78,7 +81,9 @@ void TApplication::formBuilt(TForm* form) {
 }
 
 void TApplication::Run() {
+    beginLaunchStep("showing the window");
     if (MainForm) MainForm->Show();
+    endLaunch();
     while (!terminated_) HandleMessage();
     delete MainForm;
     if (TTF_WasInit()) TTF_Quit();
