@@ -71,8 +71,7 @@ TubeHit tubeDistance(Point p, const Tube& tube) {
     return best;
 }
 
-const Colour kGlaze{0.97, 0.94, 0.86, 1}, kCobalt{0.16, 0.31, 0.72, 1}, kOutline{0.08, 0.11, 0.25, 1},
-    kSoftSeam{0.60, 0.62, 0.72, 1}, kClear{0, 0, 0, 0};
+const Colour kGlaze{0.97, 0.94, 0.86, 1}, kCobalt{0.16, 0.31, 0.72, 1}, kOutline{0.08, 0.11, 0.25, 1}, kClear{0, 0, 0, 0};
 
 // Light on a rounded surface whose normal leans (nx, ny) towards the viewer's x and y: from the
 // upper left and in front, with a soft highlight.
@@ -88,13 +87,12 @@ Colour lit(Colour base, double nx, double ny) {
 
 // The teapot's parts, back to front: each one hides the parts before it. A part is drawn with its
 // own outline just inside its edge, so every edge has one: a bolder one on the teapot's silhouette,
-// a finer one between its parts. Thin parts keep a few pixels' width in small icons.
+// a finer one between its parts. Thin parts keep a few pixels' width at the smaller sizes. For 48
+// pixels and more; smaller icons have a drawing of their own (SmallTeapot).
 struct Teapot {
     explicit Teapot(int size)
-        : small(size < 48),
-          scale(small ? 0.88 : 1.0),
-          pixel(1.0 / (size * scale)),
-          silhouetteLine(small ? 1.25 * pixel : std::max(1.5 * pixel, 0.017)),
+        : pixel(1.0 / size),
+          silhouetteLine(std::max(1.5 * pixel, 0.017)),
           innerLine(std::max(0.75 * pixel, 0.011)),
           spout{{0.70, 0.70 + kDy}, {0.87, 0.69 + kDy}, {0.935, 0.395 + kDy}, std::max(0.075, 2.6 * pixel),
                 std::max(0.032, 1.7 * pixel)},
@@ -102,18 +100,13 @@ struct Teapot {
           // A thicker handle grows outwards, keeping its eye.
           handleRx(0.125 + handleHalf - 0.034),
           handleRy(0.15 + handleHalf - 0.034),
-          // A small lid sits deeper in the body, clear of the outline along the body's top.
-          lidCentre{0.50, 0.395 + kDy + (small ? 0.03 : 0.0)},
-          lidRy(small ? 0.12 : 0.085),
+          lidCentre{0.50, 0.395 + kDy},
+          lidRy(0.085),
           knobR(std::max(0.048, 2.0 * pixel)),
           knobCentre{0.50, lidCentre.y - lidRy - 0.6 * knobR} {}
 
     // Shifted up a little so that the picture sits in the middle of the square.
     static constexpr double kDy = -0.035;
-    // Small icons leave out the lid's rim and the foot, which would only blur the outline, soften
-    // the seams between parts, and draw the teapot a little smaller to leave room for thick lines.
-    bool small;
-    double scale;
     double pixel, silhouetteLine, innerLine;
     Point bodyCentre{0.50, 0.61 + kDy};
     double bodyRx = 0.31, bodyRy = 0.25, bodyBottom = 0.815 + kDy;
@@ -129,15 +122,14 @@ struct Teapot {
     Point knobCentre;
 
     // The colour at a point of the icon's square.
-    Colour at(Point square) const {
-        const Point p{0.5 + (square.x - 0.5) / scale, 0.5 + (square.y - 0.5) / scale};
+    Colour at(Point p) const {
         // Each part's distance, back to front, and its lit glaze.
         double ring = ellipseDistance(p, handleCentre, handleRx, handleRy);
         double handle = std::abs(ring) - handleHalf;
         TubeHit spoutHit = tubeDistance(p, spout);
-        double foot = small ? 1.0 : boxDistance(p, footCentre, 0.17, 0.035, 0.02);
+        double foot = boxDistance(p, footCentre, 0.17, 0.035, 0.02);
         double body = std::max(ellipseDistance(p, bodyCentre, bodyRx, bodyRy), p.y - bodyBottom);
-        double rim = small ? 1.0 : ellipseDistance(p, rimCentre, rimRx, rimRy);
+        double rim = ellipseDistance(p, rimCentre, rimRx, rimRy);
         double dome = std::max(ellipseDistance(p, lidCentre, lidRx, lidRy), p.y - lidCentre.y);
         double knob = ellipseDistance(p, knobCentre, knobR, knobR);
         double silhouette = std::min({handle, spoutHit.distance, foot, body, rim, dome, knob});
@@ -149,7 +141,7 @@ struct Teapot {
             if (silhouette > -silhouetteLine && distance > -silhouetteLine)
                 c = kOutline;
             else if (distance > -innerLine)
-                c = small ? kSoftSeam : kOutline;
+                c = kOutline;
             else
                 c = fill();
         };
@@ -182,18 +174,67 @@ struct Teapot {
     }
 };
 
+// The teapot for small icons (menus, task bars: below 48 pixels), drawn for its size: fewer,
+// bolder parts on whole pixels of a 32-pixel grid. A thick handle round a clear eye, a light lid
+// with a light knob, set off from the body by one dark line, and a thick spout; no foot, no rim,
+// no shading seams. Every line is one pixel wide at 32 pixels.
+struct SmallTeapot {
+    explicit SmallTeapot(int size) : pixel(1.0 / size), line(std::max(1.0, size / 32.0) * pixel) {}
+
+    double pixel, line;
+    Point bodyCentre{0.515, 0.565};
+    double bodyRx = 0.265, bodyRy = 0.22, bodyBottom = 0.78;
+    Tube spout{{0.69, 0.66}, {0.84, 0.66}, {0.9, 0.42}, 0.085, 0.06};
+    Point handleCentre{0.27, 0.55};
+    double handleRx = 0.15, handleRy = 0.14, handleHalf = 0.0625;
+    Point lidCentre{0.515, 0.406};
+    double lidRx = 0.16, lidRy = 0.125;
+    Point knobCentre{0.515, 0.25};
+    double knobRx = 0.06, knobRy = 0.065;
+
+    Colour at(Point p) const {
+        double ring = ellipseDistance(p, handleCentre, handleRx, handleRy);
+        double handle = std::abs(ring) - handleHalf;
+        TubeHit spoutHit = tubeDistance(p, spout);
+        double body = std::max(ellipseDistance(p, bodyCentre, bodyRx, bodyRy), p.y - bodyBottom);
+        double dome = std::max(ellipseDistance(p, lidCentre, lidRx, lidRy), p.y - lidCentre.y);
+        double knob = ellipseDistance(p, knobCentre, knobRx, knobRy);
+        double silhouette = std::min({handle, spoutHit.distance, body, dome, knob});
+        if (silhouette >= 0) return kClear;
+
+        Colour c = kClear;
+        // Back to front; each part has a dark line just inside its edge.
+        auto layer = [&](double distance, auto fill) {
+            if (distance >= 0) return;
+            c = distance > -line ? kOutline : fill();
+        };
+        layer(handle, [&] { return lit(kGlaze, (p.x - handleCentre.x) / (handleRx + handleHalf) * 0.6, -0.1); });
+        layer(spoutHit.distance, [&] { return lit(kGlaze, 0.25, -0.1); });
+        layer(body, [&] {
+            double nx = (p.x - bodyCentre.x) / bodyRx, ny = (p.y - bodyCentre.y) / bodyRy;
+            bool band = std::abs(p.y - (bodyCentre.y + 0.06)) < 0.035;
+            return lit(band ? kCobalt : kGlaze, nx * 0.8, ny * 0.8);
+        });
+        layer(knob, [&] { return lit(kGlaze, (p.x - knobCentre.x) / knobRx * 0.6, -0.4); });
+        layer(dome, [&] { return lit(kGlaze, (p.x - lidCentre.x) / lidRx * 0.6, -0.4); });
+        return c;
+    }
+};
+
 }  // namespace
 
 std::vector<std::uint32_t> drawAppIcon(int size) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
-    const Teapot teapot(size);
+    const Teapot large(size);
+    const SmallTeapot small(size);
+    auto at = [&](Point p) { return size < 48 ? small.at(p) : large.at(p); };
     constexpr int kSamples = 5;  // 5 x 5 samples a pixel for smooth edges
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px) {
             Colour sum{0, 0, 0, 0};
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    Colour c = teapot.at({(px + (sx + 0.5) / kSamples) / size, (py + (sy + 0.5) / kSamples) / size});
+                    Colour c = at({(px + (sx + 0.5) / kSamples) / size, (py + (sy + 0.5) / kSamples) / size});
                     sum = {sum.r + c.r * c.a, sum.g + c.g * c.a, sum.b + c.b * c.a, sum.a + c.a};
                 }
             if (sum.a <= 0) continue;

@@ -4,6 +4,7 @@
 
 #include "app_icon.h"
 #include "platform/keys.h"
+#include "platform/launch_steps.h"
 #include "world.h"
 
 TForm1* Form1 = nullptr;
@@ -51,6 +52,7 @@ void setupPixelFormat(platform::DeviceContext dc) {
 }
 
 void TForm1::FormCreate(platform::TObject*) {
+    platform::beginLaunchStep("setting up OpenGL");
     setupPixelFormat(GetDC());
     platform::GLContext context = platform::createContext(GetDC());
     platform::makeCurrent(GetDC(), context);
@@ -58,6 +60,7 @@ void TForm1::FormCreate(platform::TObject*) {
     glClearColor(0, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     platform::swapBuffers(GetDC());
+    platform::beginLaunchStep("reading the textures");
     setUpWorld();
 }
 

@@ -3,10 +3,12 @@
 #include "form1.h"
 #include "platform/application.h"
 #include "platform/console.h"
+#include "platform/launch_steps.h"
 
 int main() {
     try {
         platform::Application.Initialize();
+        platform::beginLaunchStep("creating the window");
         platform::Application.CreateForm(Form1);
     } catch (const std::exception& error) {
         platform::printLine(error.what());

@@ -13,6 +13,7 @@
 #include "event_targets.h"
 #include "form.h"
 #include "keyboard_focus.h"
+#include "launch_steps.h"
 #include "opengl_probe.h"
 #include "timer.h"
 #include "title.h"
@@ -76,7 +77,9 @@ void TApplication::Initialize() {
     std::string drivers = videoDrivers();
     if (drivers.empty()) throw Exception("cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    beginLaunchStep("trying OpenGL within the address-space limit");
     detail::probeOpenGLWithinMemoryLimit();
+    beginLaunchStep("connecting to the display");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string reason = SDL_GetError();
         if (!isSet("SDL_VIDEODRIVER") && isSet("DISPLAY"))
@@ -87,6 +90,7 @@ void TApplication::Initialize() {
     // The window system's own events, among them those that tell of a change of window manager.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // No joystick support means the keyboard alone; the joystick is polled, never waited on.
+    beginLaunchStep("looking for joysticks");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_JoystickEventState(SDL_IGNORE);
     Title = applicationTitleFrom(executablePath());
 }
@@ -97,7 +101,9 @@ void TApplication::formBuilt(TForm* form) {
 }
 
 void TApplication::Run() {
+    beginLaunchStep("showing the window");
     if (MainForm) MainForm->Show();
+    endLaunch();
     while (!terminated_) HandleMessage();
     delete MainForm;
     if (TTF_WasInit()) TTF_Quit();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "launch_steps.h"
+
 namespace platform::detail {
 
 namespace {
@@ -71,9 +73,15 @@ SDL_Window* anyTargetWindow() {
     return nullptr;
 }
 
-void pushModal(EventTarget* box) { modals().push_back(box); }
+// The launch's clock stops while a box is open: that time is the player's.
+void pushModal(EventTarget* box) {
+    modals().push_back(box);
+    pauseLaunch();
+}
 
-void popModal(EventTarget* box) { std::erase(modals(), box); }
+void popModal(EventTarget* box) {
+    if (std::erase(modals(), box) > 0) resumeLaunch();
+}
 
 int modalCount() { return static_cast<int>(modals().size()); }
 

@@ -89,20 +89,50 @@ TEST_P(AppIcon, IsOneTeapotOnATransparentGround) {
     EXPECT_EQ(connected, opaque) << "body, lid, spout and handle hang together in one piece";
 }
 
-// The handle is a loop: a clear eye that the ground outside does not reach, left of the middle.
-TEST_P(AppIcon, HasAHandleWithAnEyeOnTheLeft) {
+// The handle is one loop: one clear eye that the ground outside does not reach, left of the
+// middle. A second enclosed hole reads as a double loop.
+TEST_P(AppIcon, HasAHandleWithOneEyeOnTheLeft) {
     std::vector<std::pair<int, int>> border;
     for (int i = 0; i < n; ++i) border.insert(border.end(), {{i, 0}, {i, n - 1}, {0, i}, {n - 1, i}});
     auto outside = reached(icon, false, border);
-    int eye = 0, eyeRightOfMiddle = 0;
+    int eye = 0, eyeRightOfMiddle = 0, holes = 0;
+    std::vector<bool> counted(outside);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            std::size_t i = static_cast<std::size_t>(y) * n + x;
+            if (icon.opaque(x, y) || outside[i]) continue;
+            ++eye;
+            eyeRightOfMiddle += x >= n / 2;
+            if (counted[i]) continue;
+            ++holes;
+            auto hole = reached(icon, false, {{x, y}});
+            for (std::size_t j = 0; j < hole.size(); ++j) counted[j] = counted[j] || hole[j];
+        }
+    EXPECT_GE(eye, n * n / 200 + 2) << "the handle's eye";
+    EXPECT_EQ(holes, 1) << "one eye, one loop";
+    EXPECT_EQ(eyeRightOfMiddle, 0);
+}
+
+// The lid is light glaze, not a dark blob: in the middle columns of the picture's top 30 %, where
+// the knob and the lid are, at least a quarter of the picture is light.
+TEST_P(AppIcon, HasALightLid) {
+    int top = -1, bottom = -1;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            if (!icon.opaque(x, y) && !outside[static_cast<std::size_t>(y) * n + x]) {
-                ++eye;
-                eyeRightOfMiddle += x >= n / 2;
+            if (icon.opaque(x, y)) {
+                if (top < 0) top = y;
+                bottom = y;
             }
-    EXPECT_GE(eye, n * n / 200 + 2) << "the handle's eye";
-    EXPECT_EQ(eyeRightOfMiddle, 0);
+    ASSERT_GE(top, 0);
+    int opaque = 0, light = 0;
+    for (int y = top; y < top + (bottom - top + 1) * 3 / 10; ++y)
+        for (int x = n * 35 / 100; x <= n * 65 / 100; ++x)
+            if (icon.opaque(x, y)) {
+                ++opaque;
+                light += icon.luminance(x, y) > 0.6;
+            }
+    ASSERT_GT(opaque, 0);
+    EXPECT_GE(4 * light, opaque) << "light: " << light << " of " << opaque;
 }
 
 // The spout rises on the right: the right-most opaque column lies above the teapot's middle height,

@@ -48,7 +48,7 @@ run --help
 [ $code -eq 0 ] || fail "--help: status $code"
 [ ! -e "$started" ] || fail "--help started the program"
 [ -z "$err" ] || fail "--help wrote to stderr: $err"
-for text in "Usage: quorrin" "Up arrow" "Space" "Shift" "joystick" "Escape" "man 6 quorrin"; do
+for text in "Usage: quorrin" "Up arrow" "Space" "Shift" "joystick" "Escape" "Meet in the middle" "man 6 quorrin"; do
   printf '%s\n' "$out" | grep -qF -- "$text" || fail "--help does not mention \"$text\""
 done
 usage=$out

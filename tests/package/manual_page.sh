@@ -19,7 +19,7 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS CONTROLS FILES ENVIRONMENT "EXI
   grep -qx "$section" "$scratch/text" || fail "no section $section"
 done
 for text in "quorrin - two-player" "--help" "--version" "Up arrow" "Shift" "Joystick" "Escape" \
-  "textures/wall.bmp" "textures/tea.bmp" "DISPLAY" "WAYLAND_DISPLAY" "SDL_VIDEODRIVER" "LP_NUM_THREADS" \
+  "Finding each other" "textures/wall.bmp" "textures/tea.bmp" "DISPLAY" "WAYLAND_DISPLAY" "SDL_VIDEODRIVER" "LP_NUM_THREADS" \
   "LIBGL_DEBUG" "V0.2b" "quorrin: OpenGL is not available:" "quorrin: lost the display:"; do
   grep -qF -- "$text" "$scratch/text" || fail "the page does not mention \"$text\""
 done

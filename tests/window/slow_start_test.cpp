@@ -1,0 +1,97 @@
+// A launch that is slow to show its window says why in one line on stderr; the time a box open at
+// launch waits for the player does not count.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "game_folder.h"
+#include "support/game_process.h"
+#include "support/x11_client.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kCaption = "Quorrin V0.2b";
+constexpr const char* kSlowLine = "quorrin: slow start: the window took ";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Launch {
+    xtest::Client x;
+    xtest::TempDir folder;
+    std::string errors = folder.path() + "/stderr.txt";
+    std::optional<xtest::GameProcess> game;
+
+    Launch() { xtest::copyGameTextures(folder.path()); }
+    void start() { game.emplace(QUORRIN_GAME, folder.path(), xtest::LaunchOptions{{}, errors}); }
+    // The main window, once it is mapped.
+    std::optional<Window> shown() {
+        std::optional<Window> main;
+        xtest::waitUntil(
+            [&] {
+                auto windows = x.windowsOf(game->pid(), kCaption);
+                if (!windows.empty() && x.isMapped(windows[0])) main = windows[0];
+                return main.has_value();
+            },
+            20s);
+        return main;
+    }
+    void quit(Window main) {
+        x.activate(main);
+        xtest::xdotool("key Escape");
+        EXPECT_EQ(game->waitForExit(10s), 0);
+    }
+};
+
+// A machine too busy to run the game for a second and a half, made by stopping the process as it
+// starts: the window comes late, and the line says by how much and where the time went.
+TEST(SlowStart, IsExplainedInOneLineOnStderr) {
+    Launch launch;
+    launch.start();
+    launch.game->suspend();
+    std::this_thread::sleep_for(1500ms);
+    launch.game->resume();
+    auto main = launch.shown();
+    ASSERT_TRUE(main) << "the window comes up";
+    EXPECT_TRUE(xtest::waitUntil([&] { return readAll(launch.errors).find(kSlowLine) != std::string::npos; }, 5s))
+        << "stderr: " << readAll(launch.errors);
+    std::string errors = readAll(launch.errors);
+    std::size_t at = errors.find(kSlowLine);
+    if (at != std::string::npos) {
+        std::string line = errors.substr(at, errors.find('\n', at) - at);
+        EXPECT_NE(line.find(" s to open, "), std::string::npos) << line;
+        EXPECT_NE(line.find(" s of it "), std::string::npos) << "names the step that took longest: " << line;
+    }
+    launch.quit(*main);
+}
+
+// An error box at launch (a missing skin) left open for a second and a half: the launch itself was
+// quick, so only the texture's line is on stderr.
+TEST(SlowStart, LeavesOutTheTimeABoxWaitsForThePlayer) {
+    Launch launch;
+    fs::remove(launch.folder.path() + "/textures/tea.bmp");
+    launch.start();
+    auto box = launch.x.waitForWindow(launch.game->pid(), "Quorrin", 10s);
+    ASSERT_TRUE(box) << "the error box";
+    std::this_thread::sleep_for(1500ms);
+    launch.x.activate(*box);
+    xtest::xdotool("key Return");
+    auto main = launch.shown();
+    ASSERT_TRUE(main) << "the window comes up";
+    std::this_thread::sleep_for(500ms);
+    std::string errors = readAll(launch.errors);
+    EXPECT_NE(errors.find("quorrin: textures/tea.bmp: File not found"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(kSlowLine), std::string::npos) << errors;
+    launch.quit(*main);
+}
+
+}  // namespace
