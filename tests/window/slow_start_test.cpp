@@ -32,7 +32,7 @@ struct Launch {
     std::optional<xtest::GameProcess> game;
 
     Launch() { xtest::copyGameTextures(folder.path()); }
-    void start() { game.emplace(QUORRIN_GAME, folder.path(), xtest::LaunchOptions{{}, errors}); }
+    void start() { game.emplace(QUORRIN_GAME, folder.path(), xtest::LaunchOptions{.stderrPath = errors}); }
     // The main window, once it is mapped.
     std::optional<Window> shown() {
         std::optional<Window> main;
