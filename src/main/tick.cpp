@@ -19,7 +19,6 @@ namespace {
 // A third-person camera 0.4 behind the teapot, level with a point 0.1 above the floor, looking
 // along its heading. The aspect is the whole window's, not the view's.
 void chaseCamera(const Tpot& pot, int width, int height) {
-    chasedTeapot = &pot;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(45, static_cast<double>(static_cast<long double>(width) / height), 0.1, 10);
@@ -121,7 +120,6 @@ void TForm1::TimerTimer(platform::TObject*) {
     drawscene();
 
     glPopMatrix();
-    chasedTeapot = nullptr;
     // Above and below the views every frame has only the clear colour: once that is on screen, the
     // views' rows are all that needs presenting.
     platform::swapBufferRows(GetDC(), q, 3 * q);
