@@ -148,7 +148,12 @@ TEST_F(IdleWindow, ShowsAfterItsFrameAloneChangesWhatAFreshDrawingGives) {
     ASSERT_TRUE(xtest::waitUntil([&] { return x_.frameExtents(window_).top == 120; }, 5s));
     std::this_thread::sleep_for(600ms);
     ASSERT_EQ(x_.clientRect(window_), client) << "the client area stays as it was";
-    ASSERT_NE(views::layoutOf(x_, window_).q, before.q) << "the views move with the outer height";
+    const views::Layout after = views::layoutOf(x_, window_);
+    ASSERT_NE(after.q, before.q) << "the views move with the outer height";
+    const xtest::Image shown = shot();
+    const xtest::Rect bottomBand{0, after.clientHeight - after.q, shown.width, after.q};
+    EXPECT_EQ(views::count(shown, bottomBand, [](std::uint32_t p) { return !views::cyan(p); }), 0)
+        << "below the views only the sky's colour";
     EXPECT_GT(teapotPixels(), 100);
     EXPECT_EQ(views::differingFromFreshDrawing(x_, window_), 0);
 }
