@@ -26,6 +26,7 @@
 #include "main/shot.h"
 #include "main/world.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/gl_context.h"
 #include "shapes/teapot.h"
 #include "texture/texture.h"
@@ -293,6 +294,43 @@ TEST(TickPictureInFoundPoses, EqualsThePlainDrawing) {
     for (const Found& f : found) {
         resizeWindow(f.width, f.height);
         EXPECT_EQ(tickAgainstPlainDrawing(f.pose), 0u) << f.what;
+    }
+    restore(before);
+}
+
+// A win message opened in the right view's pass, and the window resized under it: the resize
+// handler resets the viewport to the whole window and the projection to none, and the rest of that
+// pass draws with them, anywhere in the window. The frames after it are still the plain drawing.
+TEST(TickPictureAfterAWinMessage, IsThePlainDrawingAgainAfterAResizeUnderTheMessage) {
+    ASSERT_TRUE(worldComplete());
+    const World before = saved();
+    resizeWindow(1280, 701);
+    Poses random(20);
+    World pose = random.next();
+    while (!farFromHits(pose)) pose = random.next();
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(tickAgainstPlainDrawing(pose), 0u) << "before the message";
+
+    int messages = 0;
+    platform::SetMessageBoxOpenedHook([&](const platform::MessageBoxInfo&) {
+        ++messages;
+        Form1->FormResize(nullptr);
+        platform::DismissTopMessageBox();
+    });
+    restore(pose);
+    // The ball hits the left teapot at once, near the middle of the floor: drawn on with no
+    // projection, as the rest of the pass draws it, it lands in the window's middle.
+    leftPot->x = 0.3f;
+    leftPot->z = -0.2f;
+    rightPot->shot->fire(*leftPot);
+    Form1->TimerTimer(nullptr);
+    platform::SetMessageBoxOpenedHook({});
+    ASSERT_EQ(messages, 1);
+
+    for (int compared = 0; compared < 4;) {
+        const World next = random.next();
+        if (!farFromHits(next)) continue;
+        EXPECT_EQ(tickAgainstPlainDrawing(next), 0u) << "frame " << compared << " after the message";
+        ++compared;
     }
     restore(before);
 }
