@@ -95,8 +95,9 @@ void forgetFramesDrawn() {
 // on the projection matrix; the chase camera's eye is at height 0.1 and looks level (eye and centre
 // at the same height, up +y), so the eye's y is the world's height less 0.1, times the up vector's
 // length (1 to rounding), whatever the heading. Everything drawn lies lower than 0.1: the teapot
-// within the hull of its control points, whose top is at 0.035 + 0.05 x 1.65 = 0.07625, the balls
-// (radius 0.007 about 0.05) at most 0.057, the floor at 0. After clipping to the near (0.1) and far
+// within the hull of its control points, whose highest (model height 3.15, placed at scale 0.025
+// after a shift of -1.5, lifted 0.035) is at 0.035 + 0.025 x 1.65 = 0.07625; the balls' vertices
+// on spheres of radius 0.007 about height 0.05, at most 0.057; the floor at 0. After clipping to the near (0.1) and far
 // (10) planes every point of a primitive is a mix of points in front of the eye, so its eye y is
 // at most -0.024 and its distance at most 10: its normalised y is at most -0.024 x cot(22.5)/10 < 0
 // (the aspect, taken from the whole window, scales x only), far beyond any rounding of the
