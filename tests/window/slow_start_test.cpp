@@ -32,7 +32,11 @@ struct Launch {
     std::optional<xtest::GameProcess> game;
 
     Launch() { xtest::copyGameTextures(folder.path()); }
-    void start() { game.emplace(QUORRIN_GAME, folder.path(), xtest::LaunchOptions{.stderrPath = errors}); }
+    void start() {
+        xtest::LaunchOptions options;
+        options.stderrPath = errors;
+        game.emplace(QUORRIN_GAME, folder.path(), options);
+    }
     // The main window, once it is mapped.
     std::optional<Window> shown() {
         std::optional<Window> main;
