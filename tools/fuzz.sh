@@ -8,8 +8,16 @@
 # without clang.
 set -eu
 cd "$(dirname "$0")/.."
-seconds=${1:-20}
-jobs=${2:-$(nproc)}
+usage() { echo "usage: $0 [SECONDS [JOBS]] (whole numbers from 1)" >&2; exit 2; }
+# A whole number from 1: anything else would never end the run (a word) or divide by zero (0).
+counting() { case $1 in '' | *[!0-9]* | 0*) return 1 ;; esac; }
+[ $# -le 2 ] || usage
+seconds=20
+jobs=$(nproc)
+[ $# -lt 1 ] || seconds=$1
+[ $# -lt 2 ] || jobs=$2
+counting "$seconds" || usage
+counting "$jobs" || usage
 [ $# -ge 2 ] || [ "$jobs" -le 4 ] || jobs=4
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "clang++ not found: no fuzzing run"
