@@ -1,13 +1,15 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test headless: the unit and OpenGL
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer (a Clang build, which also holds the
-# bitmap reader's fuzz target), the whole suite (real windows under Xvfb and openbox included) on
-# the optimised build, the Debian package, a short fuzzing run of the bitmap reader and a
-# one-minute soak of the sanitizer build.
+# bitmap reader's fuzz target), a one-minute soak of that build (beside the optimised build, which
+# leaves it processor time to spare), the whole suite (real windows under Xvfb and openbox
+# included) on the optimised build, the Debian package, and a short fuzzing run of the bitmap
+# reader.
 #
 # Each stage ends with one line and its time; the full output of each is kept in
-# build/test-logs/, and printed when the stage fails. The runs of ctest show their closing lines
-# (the count of tests passed and failed) and the reason of each skipped test.
+# build/test-logs/ and printed when the stage fails. The runs of ctest show their closing lines
+# (the count of tests passed and failed) and the reason of each skipped test. The exit status is
+# that of the first stage that failed, else 0.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/package-lists.sh
@@ -16,14 +18,37 @@ tools/packages.sh $QUORRIN_BUILD_PACKAGES $QUORRIN_TEST_PACKAGES
 jobs=$(nproc)
 logs=build/test-logs
 mkdir -p "$logs"
-rm -f "$logs"/*.log
+rm -f "$logs"/*.log "$logs"/*.status
 started=$(date +%s)
+soak_pid=""
 
-# stage NAME LOG COMMAND...: runs COMMAND with its output in $logs/LOG; while it runs, its latest
-# line every 20 s; then one line with its time. A failure prints the whole log and ends the run.
+# Ends the run after a failed stage, once the soak (if it runs) has ended too.
+failed() {
+  [ -z "$soak_pid" ] || wait "$soak_pid" 2>/dev/null || true
+  echo "== test command: FAILED after $(($(date +%s) - started)) s (logs in $logs)"
+  exit "$1"
+}
+
+# ctest's closing lines from a log, and why each skipped test was skipped (from the build folder's
+# record of the last run).
+tests_summary() {
+  sed -n '/tests passed, .* tests failed out of/,/^Total Test time/p' "$1" |
+    grep -v -e '^$' -e '^Label Time Summary' -e 'sec\*proc' || true
+  awk '
+    /^[0-9]+\/[0-9]+ Testing: / { name = $3 }
+    reason == 1 { print "   skipped " name ": " $0; reason = 0 }
+    /: Skipped$/ { reason = 1 }
+  ' "$2/Testing/Temporary/LastTest.log"
+}
+
+# stage NAME LOG [BUILD] -- COMMAND...: runs COMMAND with its output in $logs/LOG; while it runs,
+# its latest line every 20 s. A run of ctest in BUILD then shows its closing lines. One line with
+# the time ends the stage; a failure prints the whole log and ends the run.
 stage() {
-  name=$1 log=$logs/$2
+  name=$1 log=$logs/$2 tests=""
   shift 2
+  [ "$1" = -- ] || { tests=$1; shift; }
+  shift
   stage_start=$(date +%s)
   ("$@") >"$log" 2>&1 &
   pid=$!
@@ -42,21 +67,10 @@ stage() {
   if [ "$status" -ne 0 ]; then
     cat "$log"
     echo "== $name: FAILED (status $status) after $took s; log: $log"
-    echo "== test command: FAILED after $(($(date +%s) - started)) s"
-    exit "$status"
+    failed "$status"
   fi
-  echo "== $name: done in $took s"
-}
-
-# ctest's closing lines from a log, and why each skipped test was skipped (from the build folder's
-# record of the last run).
-tests_summary() {
-  sed -n '/tests passed, .* tests failed out of/,/^Total Test time/p' "$1" | grep -v -e '^$' -e '^Label Time Summary' -e 'sec\*proc'
-  awk '
-    /^[0-9]+\/[0-9]+ Testing: / { name = $3 }
-    reason == 1 { print "   skipped " name ": " $0; reason = 0 }
-    /: Skipped$/ { reason = 1 }
-  ' "$2/Testing/Temporary/LastTest.log"
+  [ -z "$tests" ] || tests_summary "$log" "$tests"
+  echo "== $name: passed in $took s"
 }
 
 sanitizer_build() {
@@ -74,40 +88,38 @@ optimised_build() {
   tools/check-tests-current.sh build
 }
 
-stage "sanitizer build (Clang, ASan + UBSan)" sanitizer-build.log sanitizer_build
-stage "sanitizer build: unit tests" sanitizer-unit.log ctest --preset asan -L unit -j"$jobs"
-tests_summary "$logs/sanitizer-unit.log" build-asan
-# Mesa and the X libraries keep allocations until exit; leaks are checked on the unit tests above.
-stage "sanitizer build: OpenGL tests" sanitizer-gl.log \
-  env ASAN_OPTIONS=detect_leaks=0 tools/with-display.sh ctest --preset asan -L gl -j"$jobs"
-tests_summary "$logs/sanitizer-gl.log" build-asan
+stage "sanitizer build (Clang, ASan + UBSan)" sanitizer-build.log -- sanitizer_build
+# Leaks are checked on the unit tests; the OpenGL tests run without (see tests/CMakeLists.txt).
+stage "sanitizer build: unit and OpenGL tests" sanitizer-tests.log build-asan -- \
+  tools/with-display.sh ctest --preset asan -L '^(unit|gl)$' -j"$jobs"
 
-stage "optimised build" optimised-build.log optimised_build
-stage "optimised build: every test, real windows included" optimised-tests.log \
+# The soak speaks for itself, a line at least every 10 s, while the optimised build compiles.
+soak_start=$(date +%s)
+{ status=0; tools/soak.sh 1 2>&1 || status=$?; echo "$status" >"$logs/soak.status"; } | tee "$logs/soak.log" &
+soak_pid=$!
+stage "optimised build" optimised-build.log -- optimised_build
+wait "$soak_pid" || true
+soak_pid=""
+status=$(cat "$logs/soak.status" 2>/dev/null || echo 1)
+if [ "$status" -ne 0 ]; then
+  echo "== a one-minute soak of the sanitizer build: FAILED (status $status); log: $logs/soak.log"
+  failed "$status"
+fi
+echo "== a one-minute soak of the sanitizer build: passed in $(($(date +%s) - soak_start)) s (beside the optimised build)"
+
+stage "optimised build: every test, real windows included" optimised-tests.log build -- \
   tools/with-display.sh ctest --preset default -j"$jobs" -LE package
-tests_summary "$logs/optimised-tests.log" build
-
 stage "the Debian package: built, installed (with apt in CI, else only unpacked), started, removed" \
-  package.log tools/with-display.sh ctest --preset default -L package
-tests_summary "$logs/package.log" build
+  package.log build -- tools/with-display.sh ctest --preset default -L package
 
-# talking NAME LOG COMMAND...: like stage, for commands that report as they go (a line at least
-# every 10 s): their output is shown and kept in $logs/LOG.
-talking() {
-  name=$1 log=$logs/$2
-  shift 2
-  stage_start=$(date +%s)
-  { status=0; "$@" 2>&1 || status=$?; echo "$status" >"$log.status"; } | tee "$log"
-  status=$(cat "$log.status")
-  took=$(($(date +%s) - stage_start))
-  if [ "$status" -ne 0 ]; then
-    echo "== $name: FAILED (status $status) after $took s; log: $log"
-    echo "== test command: FAILED after $(($(date +%s) - started)) s"
-    exit "$status"
-  fi
-  echo "== $name: done in $took s"
-}
-talking "fuzzing the bitmap reader" fuzz.log tools/fuzz.sh 20
-talking "a one-minute soak of the sanitizer build" soak.log tools/soak.sh 1
+# The fuzzing run speaks for itself, a line at least every 10 s.
+fuzz_start=$(date +%s)
+{ status=0; tools/fuzz.sh 20 2>&1 || status=$?; echo "$status" >"$logs/fuzz.status"; } | tee "$logs/fuzz.log"
+status=$(cat "$logs/fuzz.status")
+if [ "$status" -ne 0 ]; then
+  echo "== fuzzing the bitmap reader: FAILED (status $status); log: $logs/fuzz.log"
+  failed "$status"
+fi
+echo "== fuzzing the bitmap reader: passed in $(($(date +%s) - fuzz_start)) s"
 
 echo "== test command: everything passed in $(($(date +%s) - started)) s"
