@@ -1,10 +1,9 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test headless: the unit and OpenGL
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer (a Clang build, which also holds the
-# bitmap reader's fuzz target), a one-minute soak of that build (beside the optimised build, which
-# leaves it processor time to spare), the whole suite (real windows under Xvfb and openbox
-# included) on the optimised build, the Debian package, and a short fuzzing run of the bitmap
-# reader.
+# bitmap reader's fuzz target), a one-minute soak of that build (beside the optimised build), the
+# whole suite (real windows under Xvfb and openbox included) on the optimised build with a fuzzing
+# run of the bitmap reader beside it, and the Debian package.
 #
 # Each stage ends with one line and its time; the full output of each is kept in
 # build/test-logs/ and printed when the stage fails. The runs of ctest show their closing lines
@@ -21,10 +20,12 @@ mkdir -p "$logs"
 rm -f "$logs"/*.log "$logs"/*.status
 started=$(date +%s)
 soak_pid=""
+fuzz_pid=""
 
-# Ends the run after a failed stage, once the soak (if it runs) has ended too.
+# Ends the run after a failed stage, once the soak and the fuzzing run (when they run) have ended.
 failed() {
   [ -z "$soak_pid" ] || wait "$soak_pid" 2>/dev/null || true
+  [ -z "$fuzz_pid" ] || wait "$fuzz_pid" 2>/dev/null || true
   echo "== test command: FAILED after $(($(date +%s) - started)) s (logs in $logs)"
   exit "$1"
 }
@@ -107,19 +108,24 @@ if [ "$status" -ne 0 ]; then
 fi
 echo "== a one-minute soak of the sanitizer build: passed in $(($(date +%s) - soak_start)) s (beside the optimised build)"
 
+# The fuzzing run speaks for itself, a line every 10 s. It runs beside the optimised build's tests,
+# at the lowest priority: the real-window tests leave much of the processors idle, which it takes,
+# for 60 s in place of 20 s on its own.
+fuzz_start=$(date +%s)
+{ status=0; nice -n 19 tools/fuzz.sh 60 2>&1 || status=$?; echo "$status" >"$logs/fuzz.status"; } | tee "$logs/fuzz.log" &
+fuzz_pid=$!
 stage "optimised build: every test, real windows included" optimised-tests.log build -- \
   tools/with-display.sh ctest --preset default -j"$jobs" -LE package
-stage "the Debian package: built, installed (with apt in CI, else only unpacked), started, removed" \
-  package.log build -- tools/with-display.sh ctest --preset default -L package
-
-# The fuzzing run speaks for itself, a line at least every 10 s.
-fuzz_start=$(date +%s)
-{ status=0; tools/fuzz.sh 20 2>&1 || status=$?; echo "$status" >"$logs/fuzz.status"; } | tee "$logs/fuzz.log"
-status=$(cat "$logs/fuzz.status")
+wait "$fuzz_pid" || true
+fuzz_pid=""
+status=$(cat "$logs/fuzz.status" 2>/dev/null || echo 1)
 if [ "$status" -ne 0 ]; then
   echo "== fuzzing the bitmap reader: FAILED (status $status); log: $logs/fuzz.log"
   failed "$status"
 fi
-echo "== fuzzing the bitmap reader: passed in $(($(date +%s) - fuzz_start)) s"
+echo "== fuzzing the bitmap reader: passed in $(($(date +%s) - fuzz_start)) s (beside the optimised build's tests)"
+
+stage "the Debian package: built, installed (with apt in CI, else only unpacked), started, removed" \
+  package.log build -- tools/with-display.sh ctest --preset default -L package
 
 echo "== test command: everything passed in $(($(date +%s) - started)) s"
