@@ -30,16 +30,25 @@ failed() {
   exit "$1"
 }
 
-# ctest's closing lines from a log, and why each skipped test was skipped (from the build folder's
-# record of the last run).
+# ctest's closing lines from a log, and why each test that did not run was skipped: GoogleTest's
+# reason, else the test's last line of output (from the build folder's record of the last run).
 tests_summary() {
   sed -n '/tests passed, .* tests failed out of/,/^Total Test time/p' "$1" |
     grep -v -e '^$' -e '^Label Time Summary' -e 'sec\*proc' || true
   awk '
-    /^[0-9]+\/[0-9]+ Testing: / { name = $3 }
-    reason == 1 { print "   skipped " name ": " $0; reason = 0 }
-    /: Skipped$/ { reason = 1 }
-  ' "$2/Testing/Temporary/LastTest.log"
+    FNR == NR && /^[0-9]+\/[0-9]+ Testing: / { name = $3; output = 0; next }
+    FNR == NR && /^<end of output>/ { output = 0; next }
+    FNR == NR && output && NF { if (!(name in reason)) last[name] = $0 }
+    FNR == NR && expect { reason[name] = $0; expect = 0 }
+    FNR == NR && /: Skipped$/ { expect = 1 }
+    FNR == NR && /^Output:/ { output = 1 }
+    FNR == NR { next }
+    /^The following tests did not run:/ { listed = 1; next }
+    listed && /^\t/ {
+      test = $3
+      print "   skipped " test ": " (test in reason ? reason[test] : last[test])
+    }
+  ' "$2/Testing/Temporary/LastTest.log" "$1"
 }
 
 # stage NAME LOG [BUILD] -- COMMAND...: runs COMMAND with its output in $logs/LOG; while it runs,
