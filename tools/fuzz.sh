@@ -59,7 +59,7 @@ cd "$scratch"
 # A line every 10 s while the jobs run.
 (
   elapsed=0
-  while sleep 10; do
+  while sleep 10 >/dev/null 2>&1; do  # a sleep left after this loop ends holds no output open
     elapsed=$((elapsed + 10))
     echo "fuzz: $elapsed s of $seconds, $(find found -type f | wc -l) inputs found so far"
   done

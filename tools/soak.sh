@@ -36,7 +36,7 @@ game_pid=$!
 # One line per sample: resident kB, open files; each also shown as the run goes.
 (
   elapsed=0
-  while sleep 10; do
+  while sleep 10 >/dev/null 2>&1; do  # a sleep left after this loop ends holds no output open
     elapsed=$((elapsed + 10))
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null) || break
     [ -n "$rss" ] || break

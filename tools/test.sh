@@ -63,7 +63,7 @@ stage() {
   ("$@") >"$log" 2>&1 &
   pid=$!
   (
-    while sleep 20; do
+    while sleep 20 >/dev/null 2>&1; do  # a sleep left after the ticker ends holds no output open
       line=$(tail -n 1 "$log" 2>/dev/null | cut -c 1-110)
       echo "   ... $name, $(($(date +%s) - stage_start)) s: $line"
     done
