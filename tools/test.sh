@@ -103,10 +103,15 @@ stage "sanitizer build (Clang, ASan + UBSan)" sanitizer-build.log -- sanitizer_b
 stage "sanitizer build: unit and OpenGL tests" sanitizer-tests.log build-asan -- \
   tools/with-display.sh ctest --preset asan -L '^(unit|gl)$' -j"$jobs"
 
-# The soak speaks for itself, a line at least every 10 s, while the optimised build compiles.
+# The soak speaks for itself, a line at least every 10 s, while the optimised build compiles. On
+# two processors the build slows its play to about half the ticks; QUORRIN_TEST_SOAK_ALONE=1 runs
+# it on its own first instead (about a minute longer).
 soak_start=$(date +%s)
 { status=0; tools/soak.sh 1 2>&1 || status=$?; echo "$status" >"$logs/soak.status"; } | tee "$logs/soak.log" &
 soak_pid=$!
+if [ -n "${QUORRIN_TEST_SOAK_ALONE:-}" ]; then
+  wait "$soak_pid" || true
+fi
 stage "optimised build" optimised-build.log -- optimised_build
 wait "$soak_pid" || true
 soak_pid=""
