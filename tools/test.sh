@@ -120,7 +120,9 @@ if [ "$status" -ne 0 ]; then
   echo "== a one-minute soak of the sanitizer build: FAILED (status $status); log: $logs/soak.log"
   failed "$status"
 fi
-echo "== a one-minute soak of the sanitizer build: passed in $(($(date +%s) - soak_start)) s (beside the optimised build)"
+beside=" (beside the optimised build)"
+[ -z "${QUORRIN_TEST_SOAK_ALONE:-}" ] || beside=""
+echo "== a one-minute soak of the sanitizer build: passed in $(($(date +%s) - soak_start)) s$beside"
 
 # The fuzzing run speaks for itself, a line every 10 s. It runs beside the optimised build's tests,
 # at the lowest priority: the real-window tests leave much of the processors idle, which it takes,
