@@ -4,10 +4,12 @@
 # of the build is newer than each of the project's sources and headers it is compiled from and
 # each of the build's libraries it links. A folder once configured without its tests keeps the old
 # test list and programs, and ctest would run those, stale, and pass.
-# usage: check-tests-current.sh <build folder>
+# usage: check-tests-current.sh <build folder> [ctest selection, e.g. -L 'unit|gl']
+# With a selection, only the programs of the tests it selects are checked (a build of only those).
 set -eu
-[ $# -eq 1 ] || { echo "usage: $0 <build folder>" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "usage: $0 <build folder> [ctest selection]" >&2; exit 2; }
 build=$(cd "$1" && pwd -P)
+shift
 cache=$build/CMakeCache.txt
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
 status=0
@@ -15,7 +17,7 @@ fail() { echo "stale tests in $build: $*" >&2; status=1; }
 
 grep -qx 'BUILD_TESTING:BOOL=ON' "$cache" || fail "it is configured with BUILD_TESTING off"
 # The programs of the build that the tests run (the first word of each test's command).
-programs=$(cd "$build" && ctest -N -V | sed -n 's/^[0-9]*: Test command: \([^ ]*\).*/\1/p' | sort -u)
+programs=$(cd "$build" && ctest -N -V "$@" | sed -n 's/^[0-9]*: Test command: \([^ ]*\).*/\1/p' | sort -u)
 [ -n "$programs" ] || fail "ctest finds no tests"
 
 scratch=$(mktemp -d)

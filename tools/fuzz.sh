@@ -4,25 +4,35 @@
 # drawn by the tests' own bitmap writer. Each input is written to a scratch file and read back, so
 # the scratch folder sits on a tmpfs (/dev/shm, else one mounted for the run when that is allowed,
 # else the disk, where runs are some 20 times slower). Prints the executions of all jobs; fails on
-# any crash, leak, timeout or memory blow-up, whose inputs stay in build-fuzz/artifacts. Skipped
+# any crash, leak, timeout or memory blow-up, whose inputs stay in build-asan/fuzz-artifacts. Skipped
 # without clang.
 set -eu
 cd "$(dirname "$0")/.."
-seconds=${1:-20}
-jobs=${2:-$(nproc)}
+usage() { echo "usage: $0 [SECONDS [JOBS]] (whole numbers from 1)" >&2; exit 2; }
+# A whole number from 1: anything else would never end the run (a word) or divide by zero (0).
+counting() { case $1 in '' | *[!0-9]* | 0*) return 1 ;; esac; }
+[ $# -le 2 ] || usage
+seconds=20
+jobs=$(nproc)
+[ $# -lt 1 ] || seconds=$1
+[ $# -lt 2 ] || jobs=$2
+counting "$seconds" || usage
+counting "$jobs" || usage
 [ $# -ge 2 ] || [ "$jobs" -le 4 ] || jobs=4
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "clang++ not found: no fuzzing run"
   exit 0
 fi
-build="build-fuzz"
-CXX=clang++ cmake -S . -B "$build" -DQUORRIN_FUZZ=ON -DBUILD_TESTING=OFF -DQUORRIN_BENCHMARKS=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The target belongs to the sanitizer build (Clang), which the test command has built already.
+build="build-asan"
+cmake --preset asan >/dev/null
 build_jobs=$(nproc)
 [ "$build_jobs" -le 8 ] || build_jobs=8
-cmake --build "$build" -j"$build_jobs" --target fuzz_read_bitmap make_bmp_seeds
+echo "fuzz: building the fuzz target"
+cmake --build --preset asan -j"$build_jobs" --target fuzz_read_bitmap make_bmp_seeds >"$build/fuzz-build.log" 2>&1 ||
+  { cat "$build/fuzz-build.log"; exit 1; }
 fuzzer=$(pwd)/$build/bin/fuzz_read_bitmap
-artifacts=$(pwd)/$build/artifacts
+artifacts=$(pwd)/$build/fuzz-artifacts
 
 # A scratch folder on a tmpfs when one can be had.
 on_tmpfs() { [ "$(stat -f -c %T "$1" 2>/dev/null)" = tmpfs ]; }
@@ -46,10 +56,21 @@ mkdir "$scratch/found" "$scratch/tmp" "$scratch/artifacts"
 cd "$scratch"
 # Every job gets the whole time; their logs (fuzz-N.log) land in the scratch folder. The jobs share
 # the corpus folder and take up each other's finds.
+# A line every 10 s while the jobs run.
+(
+  elapsed=0
+  while sleep 10 >/dev/null 2>&1; do  # a sleep left after this loop ends holds no output open
+    elapsed=$((elapsed + 10))
+    echo "fuzz: $elapsed s of $seconds, $(find found -type f | wc -l) inputs found so far"
+  done
+) &
+ticker=$!
 status=0
 TMPDIR="$scratch/tmp" "$fuzzer" -jobs="$jobs" -workers="$jobs" -reload=1 \
   -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$scratch/artifacts/" \
   found seeds >"$scratch/fuzz.log" 2>&1 || status=$?
+kill "$ticker" 2>/dev/null || true
+wait "$ticker" 2>/dev/null || true
 
 executions=$(cat fuzz-*.log 2>/dev/null | awk -F': *' '/^stat::number_of_executed_units/ { n += $NF } END { print n + 0 }')
 finds=$(find found -type f | wc -l)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # tools/soak.sh MINUTES: builds the game with AddressSanitizer + UndefinedBehaviorSanitizer and plays
 # it for MINUTES under Xvfb and openbox with random input from both players (tests/window/
-# soak_player.cpp), sampling its resident memory and open files every 10 s. Fails on any sanitizer
+# soak_player.cpp), sampling (and printing) its resident memory and open files every 10 s. Fails on any sanitizer
 # report, on resident memory growing more than QUORRIN_SOAK_GROWTH_MB (default 64) beyond the first
 # sample, or on an exit status other than 0. Ends with a short summary.
 set -eu
@@ -13,7 +13,9 @@ if [ -z "${QUORRIN_SOAK_ON_DISPLAY:-}" ]; then
   jobs=$(nproc)
   [ "$jobs" -le 8 ] || jobs=8
   cmake --preset asan >/dev/null
-  cmake --build --preset asan -j"$jobs" --target quorrin textures soak_player
+  echo "soak: building the sanitizer build's game"
+  cmake --build --preset asan -j"$jobs" --target quorrin textures soak_player >build-asan/soak-build.log 2>&1 ||
+    { cat build-asan/soak-build.log; exit 1; }
   export QUORRIN_SOAK_ON_DISPLAY=1
   exec tools/with-display.sh "$0" "$@"
 fi
@@ -31,13 +33,16 @@ trap '[ -z "$game_pid" ] || kill -9 "$game_pid" 2>/dev/null || true; rm -rf "$wo
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 exec ./quorrin) 2>"$work/game.err" &
 game_pid=$!
 
-# One line per sample: resident kB, open files.
+# One line per sample: resident kB, open files; each also shown as the run goes.
 (
-  while sleep 10; do
+  elapsed=0
+  while sleep 10 >/dev/null 2>&1; do  # a sleep left after this loop ends holds no output open
+    elapsed=$((elapsed + 10))
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status" 2>/dev/null) || break
     [ -n "$rss" ] || break
     fds=$(find "/proc/$game_pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l)
     echo "$rss $fds" >>"$work/samples"
+    echo "soak: $elapsed s of $((minutes * 60)), resident memory $((rss / 1024)) MiB, $fds open files"
   done
 ) &
 sampler_pid=$!

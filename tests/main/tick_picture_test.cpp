@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "chase_camera.h"
@@ -178,48 +179,76 @@ TEST_F(TickPicture, ShowsABallInFlightWhereItStandsInItsColour) {
     EXPECT_NEAR(rows / count, (*expected)[1], 1.5);
 }
 
+// Spots to look at the floor from: both teapots with their headings (0 or 180 degrees, and a
+// quarter turned from there, so that the rows cross the grout lines of either direction), chosen so that the patches of floor measured, just ahead of
+// each eye, lie in every quarter of the floor and in both halves of its quad on either side of the
+// diagonal from (-10, -10) to (10, 10).
+struct FloorSpots {
+    const char* name;
+    std::int32_t rightHeading;
+    float rightX, rightZ;
+    std::int32_t leftHeading;
+    float leftX, leftZ;
+};
+void PrintTo(const FloorSpots& c, std::ostream* out) { *out << c.name; }
+
+class FloorTiles : public TickPicture, public ::testing::WithParamInterface<FloorSpots> {};
+
 // The floor image repeats 200 times over the floor's 20 units, and each repeat holds two slabs
 // across: seen from a camera level at height 0.1, a screen row y (from the view's middle, in
 // halves of the view's height) crosses the floor's grout lines (sin 0 at heading 0) every
-// 0.05 units, that is every (view width / 4) * y / aspect pixels.
-TEST_F(TickPicture, TilesTheFloorWithTheGroutEveryTwentiethOfAUnit) {
-    const Picture picture = tickAt(0, 0, 0, 0, -5, -5);
-    for (bool right : {true, false}) {
-        SCOPED_TRACE(right ? "the right view" : "the left view");
-        const View view = viewOf(picture, right ? *rightPot : *leftPot, right);
-        const double aspect = static_cast<double>(picture.outerWidth) / picture.outerHeight;
-        int rowsMeasured = 0;
-        // Rows below the own teapot's foot, where the floor runs across the whole view.
-        for (double below = 0.78; below < 0.97; below += 0.03) {
-            const int y = static_cast<int>(view.bottom + view.height / 2.0 * (1 - below));
-            const double rowBelow = (view.bottom + view.height / 2.0 - (y + 0.5)) / (view.height / 2.0);
-            const double expected = view.width / 4.0 * rowBelow / aspect;
-            // Grout: runs of pixels much darker than the row's median.
-            std::vector<int> red;
-            for (int x = view.left; x < view.left + view.width; ++x) red.push_back(static_cast<int>(picture.at(x, y) >> 16));
-            std::vector<int> sorted = red;
-            std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-            const int dark = sorted[sorted.size() / 2] - 30;
-            std::vector<double> centres;
-            for (std::size_t x = 0; x < red.size();) {
-                if (red[x] >= dark) {
-                    ++x;
-                    continue;
+// 0.05 units, that is every (view width / 4) * y / aspect pixels, wherever on the floor it is.
+TEST_P(FloorTiles, ShowTheGroutEveryTwentiethOfAUnitWhereverTheyAreSeen) {
+    const FloorSpots& c = GetParam();
+    // Along the grout lines of one direction, then turned a quarter, of the other.
+    for (int turn : {0, 90}) {
+        const Picture picture = tickAt(c.rightHeading + turn, c.rightX, c.rightZ, c.leftHeading + turn, c.leftX, c.leftZ);
+        for (bool right : {true, false}) {
+            SCOPED_TRACE((right ? "the right view, turned " : "the left view, turned ") + std::to_string(turn));
+            const View view = viewOf(picture, right ? *rightPot : *leftPot, right);
+            const double aspect = static_cast<double>(picture.outerWidth) / picture.outerHeight;
+            int rowsMeasured = 0;
+            // Rows below the own teapot's foot, where the floor runs across the whole view.
+            for (double below = 0.78; below < 0.97; below += 0.03) {
+                const int y = static_cast<int>(view.bottom + view.height / 2.0 * (1 - below));
+                const double rowBelow = (view.bottom + view.height / 2.0 - (y + 0.5)) / (view.height / 2.0);
+                const double expected = view.width / 4.0 * rowBelow / aspect;
+                // Grout: the darkest pixel of its neighbourhood, well darker than the brightest
+                // there (the slabs differ in tone, and so does the grout's contrast with them).
+                std::vector<int> red;
+                for (int x = view.left; x < view.left + view.width; ++x) red.push_back(static_cast<int>(picture.at(x, y) >> 16));
+                const int reach = static_cast<int>(expected / 4);
+                std::vector<double> centres;
+                for (int x = reach; x + reach < static_cast<int>(red.size()); ++x) {
+                    const int highest = *std::max_element(red.begin() + x - reach, red.begin() + x + reach + 1);
+                    // The first of the neighbourhood's darkest pixels.
+                    const bool darkest = red[x] <= *std::min_element(red.begin() + x, red.begin() + x + reach + 1) &&
+                                   red[x] < *std::min_element(red.begin() + x - reach, red.begin() + x);
+                    if (darkest && highest - red[x] >= 25) centres.push_back(x + 0.5);
                 }
-                std::size_t end = x;
-                while (end < red.size() && red[end] < dark) ++end;
-                if (x > 0 && end < red.size()) centres.push_back((x + end) / 2.0);  // not cut by the view's edge
-                x = end;
+                if (centres.size() < 3) continue;  // a row along a grout line, or between
+                std::vector<double> gaps;
+                for (std::size_t i = 1; i < centres.size(); ++i) gaps.push_back(centres[i] - centres[i - 1]);
+                std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+                EXPECT_NEAR(gaps[gaps.size() / 2], expected, 0.04 * expected) << "row " << y;
+                ++rowsMeasured;
             }
-            if (centres.size() < 3) continue;  // a row along a grout line, or between
-            std::vector<double> gaps;
-            for (std::size_t i = 1; i < centres.size(); ++i) gaps.push_back(centres[i] - centres[i - 1]);
-            std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
-            EXPECT_NEAR(gaps[gaps.size() / 2], expected, 0.04 * expected) << "row " << y;
-            ++rowsMeasured;
+            EXPECT_GE(rowsMeasured, 4);
         }
-        EXPECT_GE(rowsMeasured, 4);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Spots, FloorTiles,
+    ::testing::Values(
+        // On the diagonal, where the launch puts them.
+        FloorSpots{"AtLaunch", 0, 5, 5, 0, -5, -5},
+        // The quarters wholly in one half each: x < 0 < z, and z < 0 < x.
+        FloorSpots{"OffQuarters", 180, -5, 5, 0, 5, -5},
+        // The quarter of positive x and z, on either side of the diagonal.
+        FloorSpots{"BothHalvesOfThePositiveQuarter", 0, 7, 2, 180, 2, 7},
+        // The quarter of negative x and z, on either side of the diagonal.
+        FloorSpots{"BothHalvesOfTheNegativeQuarter", 0, -2, -7, 180, -7, -2}),
+    [](const ::testing::TestParamInfo<FloorSpots>& info) { return std::string(info.param.name); });
 
 }  // namespace

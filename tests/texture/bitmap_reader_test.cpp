@@ -193,28 +193,9 @@ TEST(BitmapReader, NoFileHandleLeftIsTooManyOpenFiles) {
 #endif
 }
 
-// A pixel buffer beyond the address space left raises "Out of memory" instead of crashing.
-TEST(BitmapReader, BufferThatCannotBeHadIsOutOfMemory) {
-#ifdef QUORRIN_TEST_SANITIZED
-    GTEST_SKIP() << "AddressSanitizer reserves the address space an address-space limit would need";
-#else
-    TempFolder folder;
-    // A 16384 x 16384 image: 768 MiB of pixel bytes, nearly all of them a hole in the file.
-    std::string path =
-        folder.writeSparse("big.bmp", bmpFile(16384, 16384, Bytes(4, 7)), std::int64_t{16384} * 16384 * 3 + 54);
-    int status = inChild([&] {
-        if (!limitAddressSpaceToCurrentUse()) return 1;
-        std::int32_t width = 0, height = 0;
-        try {
-            readBitmap(path, width, height);
-            return 2;
-        } catch (const platform::EOutOfMemory& error) {
-            return error.Message() == "Out of memory" ? 0 : 3;
-        }
-    });
-    EXPECT_EQ(status, 0) << "1: no limit set, 2: the buffer was had, 3: wrong message, 97: a box";
-#endif
-}
+// A pixel buffer beyond the address space left: see TextureTest.BufferThatCannotBeHadNamesTheFileOnStderr,
+// which reads such a file through TTexture::load and checks the reader's "Out of memory" with the
+// line on stderr.
 
 // A file of 2^31 - 1 bytes (nearly all a hole) with the header of a 256 x 256 image loads within an
 // address-space limit far below its size: only the image's bytes are read.

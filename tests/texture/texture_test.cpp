@@ -360,8 +360,9 @@ TEST_F(TextureTest, DisableKeepsTheBindingAndEnableBindsItsOwn) {
     EXPECT_EQ(boundTexture(), skin.id);
 }
 
-// A pixel buffer that cannot be had leaves load as "Out of memory" and names the file on stderr. It
-// fails before any OpenGL call, so a forked child with an address-space limit can try it.
+// A pixel buffer that cannot be had: the reader raises "Out of memory" instead of crashing, load
+// lets it through with no texture name and names the file on stderr. It fails before any OpenGL
+// call, so a forked child with an address-space limit can try it.
 TEST_F(TextureTest, BufferThatCannotBeHadNamesTheFileOnStderr) {
 #ifdef QUORRIN_TEST_SANITIZED
     GTEST_SKIP() << "AddressSanitizer reserves the address space an address-space limit would need";

@@ -29,9 +29,6 @@ protected:
         window_ = *w;
         std::this_thread::sleep_for(300ms);  // a few ticks drawn at the maximised size
         layout_ = views::layoutOf(x_, window_);
-        // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws.
-        ticksPerSecond_ = playing::ticksPerSecond(x_, window_);
-        ASSERT_GT(ticksPerSecond_, 5);
     }
     void TearDown() override { xtest::xdotool("keyup Up Down Left Right w a s d space shift"); }
 
@@ -43,6 +40,13 @@ protected:
         std::this_thread::sleep_for(time);
         xtest::xdotool("keyup --delay 0 " + keys);
         std::this_thread::sleep_for(150ms);
+    }
+
+    // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws: it
+    // is measured (some 2 s) by the tests that count in ticks, before they press anything.
+    void measureTickRate() {
+        ticksPerSecond_ = playing::ticksPerSecond(x_, window_);
+        ASSERT_GT(ticksPerSecond_, 5);
     }
 
     // How long keys must be held for the game to act on them `ticks` times.
@@ -111,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, DuelKeys,
                          [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.key); });
 
 TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards) {
+    ASSERT_NO_FATAL_FAILURE(measureTickRate());
     // Both teapots turn to about 45 degrees and drive into the far corner, where the clamp holds
     // them on exactly the same spot.
     hold("a Left", ticks(45));

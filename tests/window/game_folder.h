@@ -10,7 +10,7 @@ inline void copyGameTextures(const std::string& to) {
     namespace fs = std::filesystem;
     fs::create_directories(to + "/textures");
     for (const char* name : {"wall.bmp", "tea.bmp"})
-        fs::copy_file(std::string(QUORRIN_GAME_DIR) + "/textures/" + name, to + "/textures/" + name);
+        fs::copy_file(fs::path(QUORRIN_GAME_DIR) / "textures" / name, fs::path(to) / "textures" / name);
 }
 
 }  // namespace xtest

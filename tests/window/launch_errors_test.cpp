@@ -1,117 +1,135 @@
-// Launches that meet bad texture files: the boxes they raise, and a game that stays usable.
+// Launches that meet bad texture files: the box each raises, the line on stderr that names the
+// file and why, and a game that stays usable after it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include "game_folder.h"
-#include "support/game_process.h"
-#include "support/x11_client.h"
+#include "launch.h"
 #include "views.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-constexpr const char* kCaption = "Quorrin V0.2b";
+using xtest::kCaption;
+using xtest::readAll;
 
 void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-struct Launch {
-    xtest::Client x;
-    xtest::TempDir folder;
-    std::optional<xtest::GameProcess> game;
-
-    void start() { game.emplace(QUORRIN_GAME, folder.path()); }
-    std::optional<Window> box(const std::string& title) { return x.waitForWindow(game->pid(), title, 10s); }
-    Window mainWindow() { return x.waitForWindow(game->pid(), kCaption, 10s).value_or(0); }
+// What the main window shows once the box is gone.
+enum class After {
+    EmptyCyan,            // an I/O error stopped the world's set-up: the ticks only clear to cyan
+    DuelOnAPlainFloor,  // "Invalid Bitmap" for the floor: the set-up went on without its image
 };
 
-struct MissingCase {
+struct BadFileCase {
     const char* name;
-    void (*prepare)(const std::string& folder);
-    const char* dismissKey;
+    // Prepares the game's folder; returns a file descriptor to keep open for the test's length, or -1.
+    std::function<int(const std::string& folder)> prepare;
+    const char* boxTitle;    // the application title for I/O errors, "Error" for "Invalid Bitmap"
+    const char* dismissKey;  // each of the box's ways to close
+    const char* line;        // expected on stderr, once
+    After after;
 };
-void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.name; }
 
+class BadTextureFiles : public ::testing::TestWithParam<BadFileCase> {};
 
-class MissingTextures : public ::testing::TestWithParam<MissingCase> {};
-
-// A texture that cannot be read stops the world's set-up with an error box under the application
-// title; the window still opens, the ticks only clear it to cyan, and Escape still ends the game.
-TEST_P(MissingTextures, ShowAnErrorBoxThenAnEmptyCyanWindowThatStillEnds) {
-    Launch launch;
-    GetParam().prepare(launch.folder.path());
+// A texture that cannot be used raises its box in the middle of the set-up while the main window is
+// not shown yet and ticks already run under it, says once on stderr which file it was and why,
+// and the game goes on to its window, which shows what the set-up got to, and ends with Escape.
+TEST_P(BadTextureFiles, RaiseTheirBoxNameTheFileOnStderrAndTheGameGoesOn) {
+    const BadFileCase& c = GetParam();
+    xtest::Launch launch;
+    int keep = c.prepare(launch.folder.path());
     launch.start();
-    auto box = launch.box("Quorrin");
-    ASSERT_TRUE(box) << "an error box captioned with the application title";
-    EXPECT_TRUE(launch.x.windowsOf(launch.game->pid(), kCaption).empty() ||
-                !launch.x.isMapped(launch.x.windowsOf(launch.game->pid(), kCaption)[0]))
-        << "the main window is shown only after the create handler";
-    std::this_thread::sleep_for(500ms);  // ticks run under the box before the world exists
-    ASSERT_TRUE(launch.game->running());
+    auto box = launch.box(c.boxTitle);
+    ASSERT_TRUE(box) << "the box opens within seconds";
+    auto mains = launch.x.windowsOf(launch.game->pid(), kCaption);
+    EXPECT_TRUE(mains.empty() || !launch.x.isMapped(mains[0])) << "the main window is shown only after the set-up";
+    if (c.after == After::EmptyCyan) {  // the line of "Invalid Bitmap" follows its box
+        EXPECT_TRUE(launch.stderrHasLine(c.line)) << "while the box is open: " << readAll(launch.errors);
+    }
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(launch.game->running()) << "ticks under the box touch nothing the set-up has not made yet";
     launch.x.activate(*box);
-    xtest::xdotool(std::string("key ") + GetParam().dismissKey);
+    xtest::xdotool(std::string("key ") + c.dismissKey);
 
     Window main = launch.mainWindow();
     ASSERT_NE(main, 0u);
-    ASSERT_TRUE(xtest::waitUntil([&] { return launch.x.windowsOf(launch.game->pid(), "Quorrin").empty(); }));
-    std::this_thread::sleep_for(300ms);
-    xtest::Image image = launch.x.capture(main);
-    EXPECT_EQ(views::count(image, {0, 0, image.width, image.height}, views::cyan), image.width * image.height);
+    ASSERT_TRUE(xtest::waitUntil([&] { return launch.x.windowsOf(launch.game->pid(), c.boxTitle).empty(); }));
+    ASSERT_TRUE(xtest::waitUntil([&] { return launch.x.isMapped(main); }));
+    EXPECT_EQ(launch.stderrLineCount(c.line), 1) << readAll(launch.errors);
 
-    launch.x.activate(main);
-    xtest::xdotool("key Escape");
-    EXPECT_EQ(launch.game->waitForExit(10s), 0);
+    std::this_thread::sleep_for(500ms);
+    xtest::Image image = launch.x.capture(main);
+    if (c.after == After::EmptyCyan) {
+        EXPECT_EQ(views::count(image, {0, 0, image.width, image.height}, views::cyan), image.width * image.height);
+    } else {
+        views::Layout layout = views::layoutOf(launch.x, main);
+        xtest::Rect view = layout.view(true);
+        xtest::Rect floor{view.x, view.y + view.height * 7 / 8, view.width, view.height / 8};
+        EXPECT_EQ(views::count(image, floor, [](std::uint32_t p) { return p == 0xFFFFFF; }),
+                  floor.width * floor.height)
+            << "the floor is drawn in plain white";
+        xtest::Rect middle{view.x + view.width * 2 / 5, view.y + view.height / 2, view.width / 5, view.height / 4};
+        EXPECT_GT(views::count(image, middle, views::skin), 0) << "the teapots have their skins";
+    }
+    launch.quit(main);
+    if (keep >= 0) ::close(keep);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, MissingTextures,
+    Files, BadTextureFiles,
     ::testing::Values(
-        MissingCase{"NoTexturesFolder", [](const std::string&) {}, "Return"},
-        MissingCase{"NoFloorFile", [](const std::string& f) { fs::create_directories(f + "/textures"); }, "Escape"},
-        MissingCase{"SkinTooShort",
+        BadFileCase{"NoTexturesFolder", [](const std::string&) { return -1; }, "Quorrin", "Return",
+                    "quorrin: textures/wall.bmp: Invalid filename", After::EmptyCyan},
+        BadFileCase{"NoFloorFile",
+                    [](const std::string& f) {
+                        fs::create_directories(f + "/textures");
+                        return -1;
+                    },
+                    "Quorrin", "Escape", "quorrin: textures/wall.bmp: File not found", After::EmptyCyan},
+        // A FIFO whose writer never writes: a read of it would wait for ever.
+        BadFileCase{"FloorAFifoWithASilentWriter",
+                    [](const std::string& f) {
+                        xtest::copyGameTextures(f);
+                        std::string path = f + "/textures/wall.bmp";
+                        fs::remove(path);
+                        if (::mkfifo(path.c_str(), 0644) != 0) return -1;
+                        return ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+                    },
+                    "Quorrin", "Return", "quorrin: textures/wall.bmp: File access denied", After::EmptyCyan},
+        BadFileCase{"MissingSkin",
+                    [](const std::string& f) {
+                        xtest::copyGameTextures(f);
+                        fs::remove(f + "/textures/tea.bmp");
+                        return -1;
+                    },
+                    "Quorrin", "Return", "quorrin: textures/tea.bmp: File not found", After::EmptyCyan},
+        BadFileCase{"SkinTooShort",
                     [](const std::string& f) {
                         xtest::copyGameTextures(f);
                         writeFile(f + "/textures/tea.bmp", "BM short");
+                        return -1;
                     },
-                    "space"}),
-    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
-
-// A floor file that is not a bitmap raises the plain "Error" box in the middle of the set-up while
-// ticks already run; after it the set-up goes on and the duel is played on an untextured floor.
-TEST(InvalidFloorBitmap, RaisesThePlainErrorBoxAndTheDuelGoesOnWithoutAFloorImage) {
-    Launch launch;
-    xtest::copyGameTextures(launch.folder.path());
-    writeFile(launch.folder.path() + "/textures/wall.bmp", std::string(200, 'x'));
-    launch.start();
-    auto box = launch.box("Error");
-    ASSERT_TRUE(box) << "the plain box, captioned \"Error\"";
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(launch.game->running()) << "ticks under the box touch no teapot that does not exist yet";
-    launch.x.activate(*box);
-    xtest::xdotool("key Return");
-
-    Window main = launch.mainWindow();
-    ASSERT_NE(main, 0u);
-    ASSERT_TRUE(xtest::waitUntil([&] { return launch.x.isMapped(main); }));
-    std::this_thread::sleep_for(500ms);
-    xtest::Image image = launch.x.capture(main);
-    views::Layout layout = views::layoutOf(launch.x, main);
-    xtest::Rect view = layout.view(true);
-    xtest::Rect floor{view.x, view.y + view.height * 7 / 8, view.width, view.height / 8};
-    EXPECT_EQ(views::count(image, floor, [](std::uint32_t p) { return p == 0xFFFFFF; }), floor.width * floor.height)
-        << "the floor is drawn in plain white";
-    xtest::Rect middle{view.x + view.width * 2 / 5, view.y + view.height / 2, view.width / 5, view.height / 4};
-    EXPECT_GT(views::count(image, middle, views::skin), 0) << "the teapots have their skins";
-
-    launch.x.activate(main);
-    xtest::xdotool("key Escape");
-    EXPECT_EQ(launch.game->waitForExit(10s), 0);
-}
+                    "Quorrin", "space", "quorrin: textures/tea.bmp: Read beyond end of file", After::EmptyCyan},
+        BadFileCase{"FloorNotABitmap",
+                    [](const std::string& f) {
+                        xtest::copyGameTextures(f);
+                        writeFile(f + "/textures/wall.bmp", std::string(200, 'x'));
+                        return -1;
+                    },
+                    "Error", "Return", "quorrin: textures/wall.bmp: Invalid Bitmap", After::DuelOnAPlainFloor}),
+    [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
