@@ -48,9 +48,14 @@ void chaseCamera(const Tpot& pot, int width, int height) {
               pot.x, 0.1, pot.z, 0, 1, 0);
 }
 
-// The tick's drawing step for step, with no view following a teapot, so every teapot is drawn whole.
+// The tick's drawing step for step, with no view following a teapot, so every teapot is drawn whole,
+// and in OpenGL's own texture environment, each texel times the current colour: wherever a textured
+// draw were not white, the game's frame would differ from this one.
 void plainDrawing() {
     ASSERT_EQ(chasedTeapot, nullptr);
+    GLint environment = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     const int w = Form1->Width(), h = Form1->Height(), q = h / 5, half = w / 2;
@@ -61,6 +66,7 @@ void plainDrawing() {
     chaseCamera(*leftPot, w, h);
     Form1->drawscene();
     glPopMatrix();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
 }
 
 // The whole window's pixels. Mesa's software renderer keeps the back buffer's contents through a
