@@ -37,16 +37,18 @@ std::string videoDrivers() {
     return drivers;
 }
 
-// Waits for the next event for up to `timeout` ms (INT_MAX: no limit). On X11, SDL's own wait is
+// Waits for the next event for up to `timeout` ns (negative: no limit). On X11, SDL's own wait is
 // woken by a message that it sends to its newest window over a second connection to the server;
 // that message can reach the server after the window has been destroyed over the first one (a box
 // just dismissed, the main window at the end), and the error it raises ends the process when SDL
 // closes that connection. So the wait here is on the connection itself and sends nothing.
-bool waitEvent(SDL_Event& event, int timeout) {
-    if (SDL_Window* window = detail::anyTargetWindow();
-        window && detail::waitForInput(window, timeout == INT_MAX ? -1 : timeout))
+bool waitEvent(SDL_Event& event, TickSchedule::Nanos timeout) {
+    if (SDL_Window* window = detail::anyTargetWindow(); window && detail::waitForInput(window, timeout))
         return SDL_PollEvent(&event) == 1;
-    return (timeout == INT_MAX ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) == 1;
+    if (timeout < 0) return SDL_WaitEvent(&event) == 1;
+    // SDL waits in whole milliseconds: rounded up, so that the wait does not end before the deadline.
+    const auto millis = std::min<TickSchedule::Nanos>((timeout + 999'999) / 1'000'000, INT_MAX);
+    return SDL_WaitEventTimeout(&event, static_cast<int>(millis)) == 1;
 }
 
 }  // namespace
@@ -87,14 +89,14 @@ void TApplication::Run() {
 
 void TApplication::HandleMessage() {
     auto now = monotonicNanos();
-    int timeout = INT_MAX;
+    TickSchedule::Nanos timeout = -1;  // no timer armed: no limit
     for (TTimer* timer : timers_) {
-        int wait = timer->waitMillis(now);
-        if (wait >= 0) timeout = std::min(timeout, wait);
+        TickSchedule::Nanos wait = timer->wait(now);
+        if (wait >= 0 && (timeout < 0 || wait < timeout)) timeout = wait;
     }
     SDL_Event event;
     bool received = SDL_PollEvent(&event) == 1;
-    if (!received && timeout > 0) received = waitEvent(event, timeout);
+    if (!received && timeout != 0) received = waitEvent(event, timeout);
     while (received && !terminated_) {
         if (event.type == SDL_QUIT)
             Terminate();

@@ -24,8 +24,9 @@ void setTransientFor(SDL_Window* window, SDL_Window* owner);
 bool windowManagerRunning(SDL_Window* window);
 
 // Waits on the window system's connection of `window` until something arrives for the program or
-// `timeoutMs` passes (negative: no limit). False, without waiting, when that is not an X11 window.
-bool waitForInput(SDL_Window* window, int timeoutMs);
+// `timeoutNs` nanoseconds pass (negative: no limit). False, without waiting, when that is not an X11
+// window.
+bool waitForInput(SDL_Window* window, long long timeoutNs);
 
 // The colour the window system paints into a part of the window that has to be redrawn, before
 // the program draws there again (0xRRGGBB).
