@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <climits>
@@ -54,6 +55,9 @@ bool waitEvent(SDL_Event& event, TickSchedule::Nanos timeout) {
 }  // namespace
 
 void TApplication::Initialize() {
+    // The kernel may end this thread's timed waits up to its timer slack late (50 us by default), and
+    // the threads it starts inherit the slack; the tick's wait is meant to end at the deadline.
+    prctl(PR_SET_TIMERSLACK, 1000UL);
     // Message boxes draw through their window surface, never through a GL renderer of SDL's own,
     // which would take the game's context off the thread.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
