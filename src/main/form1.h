@@ -20,6 +20,9 @@ public:
     void FormResize(platform::TObject* Sender);
     void TimerTimer(platform::TObject* Sender);
 
+    // How many size changes of the window FormResize has handled.
+    unsigned resizesHandled = 0;
+
     // Draws both teapots, flies and draws every ball in flight, and draws the floor, with the
     // current viewport and camera.
     void drawscene();

@@ -21,7 +21,3 @@ public:
     void clamp();
     void draw();
 };
-
-// The teapot the current view follows with its chase camera, while the tick draws that view; null
-// otherwise. From there the inner sides of its rim, bottom, handle and spout never show.
-extern const Tpot* chasedTeapot;

@@ -26,8 +26,6 @@ bool outOfView(float x, float z) {
 
 }  // namespace
 
-const Tpot* chasedTeapot = nullptr;
-
 void Tpot::draw() {
     if (outOfView(x, z)) return;
     glPushMatrix();
@@ -36,10 +34,11 @@ void Tpot::draw() {
     // The model's spout points along +x; turned by heading - 90 it points along the heading.
     glRotatef(static_cast<float>(wrappingSub(angle, 90)), 0, 1, 0);
     tex->enable();
-    if (this == chasedTeapot)
-        solidTeapotOuterSides(kSize);
-    else
-        solidTeapot(kSize);
+    // Whole, seen from any camera: no part of it can be left out unseen. Its inner sides show
+    // where the near plane cuts into it, through the gap between lid and rim, through the spout's
+    // mouth and through hairline seams between its patches, which reach pixel centres more often
+    // the larger the window.
+    solidTeapot(kSize);
     tex->disable();
     glPopMatrix();
 }

@@ -1,15 +1,9 @@
 #include "gl_context.h"
 
-#include "frame_on_screen.h"
 #include "frame_on_screen_events.h"
 #include "gl_visual.h"
 
-#include <GL/glx.h>
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-
-#include <algorithm>
-#include <cstring>
 
 #include <cstdio>
 #include <string>
@@ -82,6 +76,7 @@ bool makeCurrent(DeviceContext dc, GLContext context) {
     if (!window || !context) return false;
     if (SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context)) != 0) return false;
     SDL_GL_SetSwapInterval(0);
+    detail::noteContextMadeCurrent(window);
     return true;
 }
 
@@ -89,51 +84,6 @@ bool swapBuffers(DeviceContext dc) {
     SDL_Window* window = windowOf(dc);
     if (!window || SDL_GL_GetCurrentWindow() != window) return false;
     SDL_GL_SwapWindow(window);
-    detail::noteSwap(window);
-    return true;
-}
-
-namespace {
-
-using CopySubBuffer = void (*)(Display*, GLXDrawable, int, int, int, int);
-
-// The window system's copy of a part of the back buffer to the window (GLX_MESA_copy_sub_buffer),
-// with the display and drawable to give it; null where there is none.
-struct SubBufferCopy {
-    CopySubBuffer copy = nullptr;
-    Display* display = nullptr;
-    Window drawable = 0;
-};
-
-SubBufferCopy subBufferCopyFor(SDL_Window* window) {
-    SubBufferCopy result;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return result;
-    static CopySubBuffer copy = [display = info.info.x11.display]() -> CopySubBuffer {
-        const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
-        if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return nullptr;
-        return reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
-    }();
-    result.copy = copy;
-    result.display = info.info.x11.display;
-    result.drawable = info.info.x11.window;
-    return result;
-}
-
-}  // namespace
-
-bool swapBufferRows(DeviceContext dc, int bottom, int height) {
-    SDL_Window* window = windowOf(dc);
-    if (!window || SDL_GL_GetCurrentWindow() != window) return false;
-    if (!lastFrameStillShown(dc)) return swapBuffers(dc);
-    SubBufferCopy sub = subBufferCopyFor(window);
-    if (!sub.copy) return swapBuffers(dc);
-    int width = 0, clientHeight = 0;
-    SDL_GL_GetDrawableSize(window, &width, &clientHeight);
-    bottom = std::max(bottom, 0);
-    height = std::min(height, clientHeight - bottom);
-    if (height > 0) sub.copy(sub.display, sub.drawable, 0, bottom, width, height);
     detail::noteSwap(window);
     return true;
 }

@@ -31,11 +31,6 @@ GLContext createContext(DeviceContext dc);
 // Makes the context current on the calling thread, with buffer swaps unsynchronised.
 bool makeCurrent(DeviceContext dc, GLContext context);
 bool swapBuffers(DeviceContext dc);
-// Presents the back buffer's rows from `bottom` (counted from the bottom of the client area) up to
-// `bottom + height`, for a caller whose frames are the same everywhere else: while the window still
-// shows its last frame untouched, only those rows are copied to it, where the window system can copy
-// part of the buffer; otherwise the buffers are swapped whole.
-bool swapBufferRows(DeviceContext dc, int bottom, int height);
 // The context current on the calling thread, null when there is none.
 GLContext currentContext();
 

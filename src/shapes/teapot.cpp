@@ -50,20 +50,3 @@ void drawNets(const shapes::TeapotMesh& mesh, int first, int last) {
 void solidTeapot(double size) {
     drawTeapotMesh(size, [](const shapes::TeapotMesh& mesh) { drawNets(mesh, 0, shapes::kTeapotNetCount); });
 }
-
-void solidTeapotOuterSides(double size) {
-    drawTeapotMesh(size, [](const shapes::TeapotMesh& mesh) {
-        // The nets of the body (patches 1 and 2) and the lid (3 and 4) come after the rim's four.
-        constexpr int bodyFirst = 4, lidLast = 20;
-        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
-        // The outside of the model winds clockwise on screen: its inner sides are the front faces.
-        glCullFace(GL_FRONT);
-        glEnable(GL_CULL_FACE);
-        drawNets(mesh, 0, bodyFirst);
-        glDisable(GL_CULL_FACE);
-        drawNets(mesh, bodyFirst, lidLast);
-        glEnable(GL_CULL_FACE);
-        drawNets(mesh, lidLast, shapes::kTeapotNetCount);
-        glPopAttrib();
-    });
-}

@@ -10,13 +10,6 @@
 // texture coordinates, normals and triangles as solidTeapotEvaluated, at a fraction of its cost.
 void solidTeapot(double size);
 
-// The same triangles in the same order, but with the inner sides of the rim, the bottom, the handle
-// and the spout left out: for a camera from which those inner sides never show, where the two
-// drawings paint the same pixels at lower cost. The body's inside shows through the gap between lid
-// and rim, and the lid's showed in one pixel of one pose among thousands, through a hairline seam
-// between its patches: both stay.
-void solidTeapotOuterSides(double size);
-
 // The reference drawing: the patches run through the OpenGL evaluators (glMap2f, glMapGrid2f,
 // glEvalMesh2 with GL_FILL and GL_AUTO_NORMAL) on every call.
 void solidTeapotEvaluated(double size);

@@ -1,7 +1,7 @@
-// The tick's picture, with everything it does to draw less, against the plain drawing of its two
-// views: clear, then each view's viewport, chase camera and the scene routine with every teapot drawn
-// whole. Many poses, several window sizes (small and odd ones too), the other teapot and balls in
-// view. The game's own window is built as at launch and left hidden; its frames are read back.
+// The tick's picture, with everything it does to draw less or sooner, against the plain drawing of
+// its two views: clear, then each view's viewport, chase camera and the scene drawn by the test's own
+// steps, every teapot whole. Many poses, several window sizes (small, huge and odd ones too), the
+// other teapot and balls in view. The game's own window is built as at launch and left hidden; its frames are read back.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -26,7 +26,10 @@
 #include "main/shot.h"
 #include "main/world.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/gl_context.h"
+#include "shapes/teapot.h"
+#include "texture/texture.h"
 
 namespace {
 
@@ -48,11 +51,52 @@ void chaseCamera(const Tpot& pot, int width, int height) {
               pot.x, 0.1, pot.z, 0, 1, 0);
 }
 
-// The tick's drawing step for step, with no view following a teapot, so every teapot is drawn whole,
-// and in OpenGL's own texture environment, each texel times the current colour: wherever a textured
-// draw were not white, the game's frame would differ from this one.
+// A teapot drawn as the game places it, every triangle of the model, whatever the camera.
+void wholeTeapot(const Tpot& pot) {
+    glPushMatrix();
+    glColor3f(1, 1, 1);
+    glTranslatef(pot.x, 0.035f, pot.z);
+    glRotatef(static_cast<float>(wrappingSub(pot.angle, 90)), 0, 1, 0);
+    pot.tex->enable();
+    solidTeapot(0.05);
+    pot.tex->disable();
+    glPopMatrix();
+}
+
+// The floor: the floor image tiled 200 times along each side.
+void plainFloor() {
+    glColor3f(1, 1, 1);
+    floorTexture->enable();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-10, 0, -10);
+    glTexCoord2f(0, 200);
+    glVertex3f(-10, 0, 10);
+    glTexCoord2f(200, 200);
+    glVertex3f(10, 0, 10);
+    glTexCoord2f(200, 0);
+    glVertex3f(10, 0, -10);
+    glEnd();
+    floorTexture->disable();
+}
+
+// The scene of one view in the scene routine's order, by this test's own steps: both teapots whole
+// (none left out, none in part), the balls in flight flown on and drawn (no pose comes near a hit),
+// the floor.
+void plainScene() {
+    wholeTeapot(*rightPot);
+    wholeTeapot(*leftPot);
+    for (tshoot* ball : {rightPot->shot, leftPot->shot}) {
+        if (ball->active != 1) continue;
+        ball->advance();
+        ball->draw();
+    }
+    plainFloor();
+}
+
+// The tick's drawing step for step: the whole window cleared, then each view's viewport, chase
+// camera and plain scene, in OpenGL's own texture environment (each texel times the current colour).
 void plainDrawing() {
-    ASSERT_EQ(chasedTeapot, nullptr);
     GLint environment = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -61,10 +105,10 @@ void plainDrawing() {
     const int w = Form1->Width(), h = Form1->Height(), q = h / 5, half = w / 2;
     glViewport(half, q, half, 3 * q);
     chaseCamera(*rightPot, w, h);
-    Form1->drawscene();
+    plainScene();
     glViewport(0, q, half, 3 * q);
     chaseCamera(*leftPot, w, h);
-    Form1->drawscene();
+    plainScene();
     glPopMatrix();
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
 }
@@ -180,10 +224,19 @@ void resizeWindow(int width, int height) {
     }
 }
 
+// The texture environment a tick draws in: the game's own, which replaces the colour of a textured
+// draw by the texel and so hides it, or OpenGL's default, which multiplies the texel by the colour.
+// Drawn modulated, a textured draw in any colour but white differs from the plain drawing.
+enum class TextureEnvironment { game, modulate };
+
 // How many bytes of the window differ between the tick's frame and the plain drawing in `pose`.
-std::size_t tickAgainstPlainDrawing(const World& pose) {
+std::size_t tickAgainstPlainDrawing(const World& pose, TextureEnvironment environment = TextureEnvironment::game) {
     restore(pose);
+    GLint own = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &own);
+    if (environment == TextureEnvironment::modulate) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     Form1->TimerTimer(nullptr);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, own);
     const std::vector<std::uint8_t> tick = readBuffer(GL_BACK);
     restore(pose);
     plainDrawing();
@@ -216,7 +269,10 @@ TEST_P(TickPicture, EqualsThePlainDrawingOfBothViewsInEveryPose) {
     while (compared < poses) {
         const World pose = random.next();
         if (!farFromHits(pose)) continue;
-        ASSERT_EQ(tickAgainstPlainDrawing(pose), 0u) << "pose " << compared << ": " << describe(pose);
+        // Every other pose drawn modulated: the game's textured draws are all white.
+        const auto environment = compared % 2 ? TextureEnvironment::modulate : TextureEnvironment::game;
+        ASSERT_EQ(tickAgainstPlainDrawing(pose, environment), 0u)
+            << "pose " << compared << (compared % 2 ? " (modulated)" : "") << ": " << describe(pose);
         withBalls += pose.right.shot.active + pose.left.shot.active > 0;
         ++compared;
     }
@@ -225,8 +281,8 @@ TEST_P(TickPicture, EqualsThePlainDrawingOfBothViewsInEveryPose) {
     restore(before);
 }
 
-// Poses found by longer searches where a drawing that left out more of the followed teapot changed
-// a pixel.
+// Poses where a drawing that left out the inner sides of a teapot changed pixels: of the followed
+// one (found by longer searches) and of the other one.
 TEST(TickPictureInFoundPoses, EqualsThePlainDrawing) {
     ASSERT_TRUE(worldComplete());
     struct Found {
@@ -239,6 +295,16 @@ TEST(TickPictureInFoundPoses, EqualsThePlainDrawing) {
          {{-216, -1.6996668577194214f, -3.2249205112457275f, {-0.79584872722625732f, -4.370884895324707f, 108, 1}},
           {-475, -1.0371913909912109f, -2.6645421981811523f, {0, 0, 0, 0}}},
          "the inner side of the lid of the teapot a view follows, through a hairline seam"},
+        {3840, 2100,
+         {{104, -7.4894404411315918f, -9.6390914916992188f, {0, 0, 0, 0}},
+          {-399, -7.5523242950439453f, -9.4467449188232422f, {0, 0, 0, 0}}},
+         "inner sides of both teapots (the other one's lid too) through hairline seams on a large window"},
+        {1280, 701, {{0, 0, 0, {0, 0, 0, 0}}, {90, 0, -0.3f, {0, 0, 0, 0}}},
+         "the other teapot cut open by the near plane, its inner sides in view"},
+        {1920, 1061,
+         {{144, 7.9536914825439453f, 2.5446710586547852f, {8.7178993225097656f, 2.049616813659668f, 182, 1}},
+          {377, 7.8338470458984375f, 2.7338621616363525f, {8.1660623550415039f, 1.8111447095870972f, 42, 1}}},
+         "the inner side of the other teapot's lid, close before the camera, through a hairline seam"},
     };
     const World before = saved();
     for (const Found& f : found) {
@@ -248,9 +314,49 @@ TEST(TickPictureInFoundPoses, EqualsThePlainDrawing) {
     restore(before);
 }
 
+// A win message opened in the right view's pass, and the window resized under it: the resize
+// handler resets the viewport to the whole window and the projection to none, and the rest of that
+// pass draws with them, anywhere in the window. The frames after it are still the plain drawing.
+TEST(TickPictureAfterAWinMessage, IsThePlainDrawingAgainAfterAResizeUnderTheMessage) {
+    ASSERT_TRUE(worldComplete());
+    const World before = saved();
+    resizeWindow(1280, 701);
+    Poses random(20);
+    World pose = random.next();
+    while (!farFromHits(pose)) pose = random.next();
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(tickAgainstPlainDrawing(pose), 0u) << "before the message";
+
+    int messages = 0;
+    platform::SetMessageBoxOpenedHook([&](const platform::MessageBoxInfo&) {
+        ++messages;
+        Form1->FormResize(nullptr);
+        platform::DismissTopMessageBox();
+    });
+    restore(pose);
+    // The ball hits the left teapot at once, near the middle of the floor: drawn on with no
+    // projection, as the rest of the pass draws it, it lands in the window's middle.
+    leftPot->x = 0.3f;
+    leftPot->z = -0.2f;
+    rightPot->shot->fire(*leftPot);
+    Form1->TimerTimer(nullptr);
+    platform::SetMessageBoxOpenedHook({});
+    ASSERT_EQ(messages, 1);
+
+    for (int compared = 0; compared < 4;) {
+        const World next = random.next();
+        if (!farFromHits(next)) continue;
+        EXPECT_EQ(tickAgainstPlainDrawing(next), 0u) << "frame " << compared << " after the message";
+        ++compared;
+    }
+    restore(before);
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, TickPicture,
                          ::testing::Values(Size{1920, 1061, 60}, Size{1280, 701, 80}, Size{449, 291, 150},
-                                           Size{1023, 767, 80}, Size{333, 217, 150}, Size{97, 61, 150}),
+                                           Size{1023, 767, 80}, Size{333, 217, 150}, Size{97, 61, 150},
+                                           // huge, tall, very wide and tiny windows
+                                           Size{5120, 2880, 3}, Size{3840, 2100, 4}, Size{300, 1900, 30},
+                                           Size{4000, 90, 30}, Size{7, 3, 20}, Size{1, 1, 5}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

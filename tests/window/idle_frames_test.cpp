@@ -2,7 +2,10 @@
 // the one a fresh drawing gives, and whatever another window uncovers must be drawn again.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+
 #include <thread>
+#include <utility>
 
 #include "support/game_process.h"
 #include "support/x11_client.h"
@@ -59,6 +62,22 @@ protected:
     void TearDown() override { xtest::xdotool("keyup Left a"); }
 
     xtest::Image shot() const { return x_.capture(window_); }
+
+    // Takes the window out of the maximised state; false if the window manager never did.
+    bool restore() {
+        x_.setMaximized(window_, false);
+        return xtest::waitUntil([&] { return !x_.hasState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"); }, 5s);
+    }
+    // Gives the restored window this client size; false if it never took it.
+    bool resize(int width, int height) {
+        x_.xdotool("windowsize " + std::to_string(window_) + " " + std::to_string(width) + " " +
+                   std::to_string(height));
+        return xtest::waitUntil([&] {
+            xtest::Rect c = x_.clientRect(window_);
+            return c.width == width && c.height == height;
+        }, 5s);
+    }
+    int teapotPixels() const { return views::count(shot(), views::layoutOf(x_, window_).view(true), views::skin); }
     xtest::Rect whole(const xtest::Image& image) const { return {0, 0, image.width, image.height}; }
 
     // Waits until the window shows `picture` again; false if it does not within the timeout.
@@ -99,6 +118,58 @@ TEST_F(IdleWindow, IsDrawnAgainWhereAWindowMovedOverItUncoversIt) {
         }
     }
     EXPECT_TRUE(showsAgain(before)) << views::differing(before, shot(), whole(before)) << " pixels differ";
+}
+
+// A restored window given new sizes while nothing moves shows, once it has rested, what a fresh
+// drawing at that size gives: the renderer's new buffer for the new size has been drawn into.
+TEST_F(IdleWindow, ShowsAfterEachResizeWhatAFreshDrawingGives) {
+    ASSERT_TRUE(restore());
+    const std::pair<int, int> sizes[] = {{640, 420}, {641, 419}, {1000, 700}, {333, 517}, {900, 300}, {898, 301}};
+    for (auto [width, height] : sizes) {
+        ASSERT_TRUE(resize(width, height)) << width << " x " << height;
+        std::this_thread::sleep_for(600ms);
+        EXPECT_GT(teapotPixels(), 100) << "a teapot in view at " << width << " x " << height;
+        EXPECT_EQ(views::differingFromFreshDrawing(x_, window_), 0) << "at " << width << " x " << height;
+    }
+}
+
+// The frame round the window changes while its client size stays, as when a window manager changes
+// its decorations: the views' places follow the outer size, so the window shows them anew.
+TEST_F(IdleWindow, ShowsAfterItsFrameAloneChangesWhatAFreshDrawingGives) {
+    ASSERT_TRUE(restore());
+    ASSERT_TRUE(resize(800, 560));
+    std::this_thread::sleep_for(600ms);
+    const xtest::Rect client = x_.clientRect(window_);
+    const views::Layout before = views::layoutOf(x_, window_);
+    const long extents[] = {1, 1, 120, 5};  // left, right, top, bottom
+    XChangeProperty(x_.display(), window_, XInternAtom(x_.display(), "_NET_FRAME_EXTENTS", 0), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+    XSync(x_.display(), 0);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x_.frameExtents(window_).top == 120; }, 5s));
+    std::this_thread::sleep_for(600ms);
+    ASSERT_EQ(x_.clientRect(window_), client) << "the client area stays as it was";
+    const views::Layout after = views::layoutOf(x_, window_);
+    ASSERT_NE(after.q, before.q) << "the views move with the outer height";
+    const xtest::Image shown = shot();
+    const xtest::Rect bottomBand{0, after.clientHeight - after.q, shown.width, after.q};
+    EXPECT_EQ(views::count(shown, bottomBand, [](std::uint32_t p) { return !views::cyan(p); }), 0)
+        << "below the views only the sky's colour";
+    EXPECT_GT(teapotPixels(), 100);
+    EXPECT_EQ(views::differingFromFreshDrawing(x_, window_), 0);
+}
+
+// Minimised and restored with no key held and nothing in flight: nothing moves, and the window still
+// shows the whole picture again, not the black it comes back with.
+TEST_F(IdleWindow, RestoredWithNoKeyHeldShowsWhatAFreshDrawingGives) {
+    const xtest::Image before = shot();
+    x_.minimize(window_);
+    ASSERT_TRUE(xtest::waitUntil([&] { return !x_.isMapped(window_); }, 5s, 5ms));
+    std::this_thread::sleep_for(300ms);
+    x_.activate(window_);
+    ASSERT_TRUE(x_.isMapped(window_));
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(views::differing(before, shot(), whole(before)), 0) << "the picture it had before";
+    EXPECT_EQ(views::differingFromFreshDrawing(x_, window_), 0);
 }
 
 }  // namespace

@@ -168,6 +168,38 @@ TEST(NoWindowManager, TheWindowFillsTheScreenAndAWinMessageGivesTheKeysBack) {
     EXPECT_EQ(game.waitForExit(10s), 0);
 }
 
+// With no window manager, a window shrunk after a teapot turned shows what a fresh drawing at the
+// new size gives, the teapot in it, not only the sky's colour.
+TEST(NoWindowManager, ShrunkAfterATurnShowsWhatAFreshDrawingGives) {
+    xtest::XServerOptions options;
+    options.screen = "800x600x24";
+    options.windowManager = false;
+    xtest::XServer server(options);
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launchOn(server.display(), ""));
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.clientRect(*main) == x.screen(); }, 5s));
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 5s));
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("keydown --delay 0 Left");
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("keyup --delay 0 Left");
+    std::this_thread::sleep_for(300ms);
+
+    for (auto [width, height] : {std::pair{600, 400}, std::pair{599, 401}, std::pair{300, 200}}) {
+        x.xdotool("windowsize " + std::to_string(*main) + " " + std::to_string(width) + " " + std::to_string(height));
+        ASSERT_TRUE(xtest::waitUntil([&] { return x.clientRect(*main).width == width; }, 5s));
+        std::this_thread::sleep_for(600ms);
+        EXPECT_GT(views::count(x.capture(*main), views::layoutOf(x, *main).view(true), views::skin), 50)
+            << "a teapot in view at " << width << " x " << height;
+        EXPECT_EQ(views::differingFromFreshDrawing(x, *main), 0) << "at " << width << " x " << height;
+    }
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
 // Every quit after a box ends with status 0. A fault that shows in a few launches out of a hundred
 // is caught by many launches, run on several X servers at once to keep the test short.
 TEST(Quitting, AfterABoxEndsWithStatusZeroEveryTime) {

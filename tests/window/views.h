@@ -1,7 +1,11 @@
 #pragma once
 // Reading the game's picture: where its two views lie in the window and what they show.
+#include <X11/Xlib.h>
+
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "support/teapot_skin.h"
 #include "support/x11_client.h"
@@ -40,6 +44,32 @@ inline int differing(const xtest::Image& a, const xtest::Image& b, const xtest::
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) n += a.at(x, y) != b.at(x, y);
     return n;
+}
+
+// What a fresh drawing of the whole window gives: the window system erases the window to its black
+// background and tells the game to paint it anew (an expose), and the game draws a whole frame.
+// Nothing when no frame without black came within the timeout.
+inline std::optional<xtest::Image> freshDrawing(const xtest::Client& x, Window w) {
+    XClearArea(x.display(), w, 0, 0, 0, 0, 1);
+    XSync(x.display(), 0);
+    xtest::Image fresh;
+    const bool drawn = xtest::waitUntil([&] {
+        fresh = x.capture(w);
+        return fresh.width > 0 && count(fresh, {0, 0, fresh.width, fresh.height}, [](std::uint32_t p) {
+                   return p == 0;
+               }) == 0;
+    }, std::chrono::seconds(5));
+    if (!drawn) return std::nullopt;
+    return fresh;
+}
+
+// How many pixels of what the window shows now differ from a fresh drawing of it; -1 when there was
+// no fresh drawing or it came at another size.
+inline int differingFromFreshDrawing(const xtest::Client& x, Window w) {
+    const xtest::Image shown = x.capture(w);
+    const std::optional<xtest::Image> fresh = freshDrawing(x, w);
+    if (!fresh || fresh->width != shown.width || fresh->height != shown.height) return -1;
+    return differing(shown, *fresh, {0, 0, shown.width, shown.height});
 }
 
 }  // namespace views

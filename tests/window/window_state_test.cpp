@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "support/game_process.h"
@@ -100,6 +103,38 @@ TEST_F(WindowState, RestoredWhileTheGameIsStoppedItShowsBlackUntilTheNextFrame) 
     xtest::xdotool("keydown Left");
     EXPECT_TRUE(xtest::waitUntil([&] { return count(x_.capture(window_), all, black) == 0; }, 5s));
     xtest::xdotool("keyup Left");
+}
+
+// The restored window dragged through odd and ordinary sizes, from 1 x 1 to a line 1280 wide to
+// 4000 x 10, while both players turn and fire: the game runs on all the while, and Escape ends it
+// with status 0.
+TEST_F(WindowState, ResizedOverAndOverWhileBothPlayTheGameRunsOnAndEndsWithEscape) {
+    x_.setMaximized(window_, false);
+    ASSERT_TRUE(xtest::waitUntil([&] { return !x_.hasState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"); }, 5s));
+    std::vector<std::pair<int, int>> sizes = {{1, 1}, {1280, 1}, {4000, 10}, {1, 700}, {2, 3}, {640, 480}};
+    for (int step = 0; step < 40; ++step) sizes.emplace_back(500 + 7 * step, 400 - 3 * step);  // a drag
+    for (int step = 0; step < 10; ++step) sizes.emplace_back(step % 2 ? 1 : 900, step % 3 ? 1 : 600);
+    const std::string id = std::to_string(window_);
+    xtest::xdotool("keydown --delay 0 Left a space Shift_L");
+    for (int round = 0; round < 3 && game_->running(); ++round)
+        for (auto [width, height] : sizes) {
+            x_.xdotool("windowsize " + id + " " + std::to_string(width) + " " + std::to_string(height));
+            std::this_thread::sleep_for(std::chrono::milliseconds(3 + (width + height) % 17));
+        }
+    xtest::xdotool("keyup --delay 0 Left a space Shift_L");
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(game_->running()) << "ended with " << game_->waitForExit(0ms).value_or(-1);
+
+    x_.xdotool("windowsize " + id + " 640 480");
+    // A ball that hit opened a win message: it goes first.
+    for (int i = 0; i < 5 && !x_.windowsOf(game_->pid(), "Quorrin").empty(); ++i) {
+        x_.activate(x_.windowsOf(game_->pid(), "Quorrin").front());
+        xtest::xdotool("key Return");
+        std::this_thread::sleep_for(300ms);
+    }
+    x_.activate(window_);
+    xtest::xdotool("key Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0);
 }
 
 }  // namespace
