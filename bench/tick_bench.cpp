@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
-#include <cstdlib>
 
 #include "game_fixture.h"
 #include "main/form1.h"
@@ -15,7 +14,6 @@ void BM_Tick(benchmark::State& state) {
         state.SkipWithError("no game window");
         return;
     }
-    if (getenv("AB_MODULATE")) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     for (auto _ : state) {
         Form1->TimerTimer(nullptr);
         glFinish();

@@ -17,7 +17,7 @@
 # runs side by side.
 #
 # Knobs: QUORRIN_BENCH_RUNS (runs of each game per case, default 5), QUORRIN_BENCH_SECONDS (length
-# of one pace run, default 10), QUORRIN_BENCH_CPUS4 and QUORRIN_BENCH_CPUS2 (taskset lists, by
+# of one pace run, default 8), QUORRIN_BENCH_CPUS4 and QUORRIN_BENCH_CPUS2 (taskset lists, by
 # default the last processors). With the defaults a run takes about 15 minutes; QUORRIN_BENCH_RUNS=3
 # QUORRIN_BENCH_SECONDS=5 QUORRIN_BENCH_MICRO=0 about 5. The render threads are Mesa's own choice (one
 # per processor the game may run on) unless LP_NUM_THREADS is set.
@@ -26,7 +26,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd -P)
 rev=${1:-HEAD~1}
 runs=${QUORRIN_BENCH_RUNS:-5}
-seconds=${QUORRIN_BENCH_SECONDS:-10}
+seconds=${QUORRIN_BENCH_SECONDS:-8}
 micro=${QUORRIN_BENCH_MICRO:-1}
 last=$(($(nproc) - 1))
 cpus4="${QUORRIN_BENCH_CPUS4:-$((last - 3))-$last}"
