@@ -6,7 +6,7 @@
 # Installs what is missing, builds this tree's optimised game and its benchmarks, and builds REV's
 # game alone from `git archive` into build/bench-previous/COMMIT/ (kept for the next run). Then:
 # - the frame tick against a bare frame at four window sizes, the teapot alone and a texture load
-#   (Google Benchmark, two render threads; QUORRIN_BENCH_MICRO=0 leaves it out);
+#   (Google Benchmark, two render threads, on the 4 processors; QUORRIN_BENCH_MICRO=0 leaves it out);
 # - the pace of both games, maximised, both players turning, from outside the process: ticks per
 #   second and the 99th percentile of the intervals between frames, pinned to 2 and to 4
 #   processors, on screens of 1920 x 1080 and 2560 x 1440; the two games take turns, run after run
@@ -53,8 +53,8 @@ this_game="$root/build/game/quorrin"
 previous_game="$previous/build/game/quorrin"
 
 if [ "$micro" != 0 ]; then
-  echo "== benchmarks of this version (LP_NUM_THREADS=2)"
-  LP_NUM_THREADS=2 QUORRIN_SCREEN=3840x2160x24 tools/with-display.sh build/bin/quorrin_bench \
+  echo "== benchmarks of this version (LP_NUM_THREADS=2, 4 processors: $cpus4)"
+  LP_NUM_THREADS=2 QUORRIN_SCREEN=3840x2160x24 taskset -c "$cpus4" tools/with-display.sh build/bin/quorrin_bench \
     --benchmark_min_time=0.5 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 fi
 
