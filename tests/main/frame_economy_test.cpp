@@ -1,7 +1,8 @@
 // The tick's picture, with everything it does to draw less or sooner, against the plain drawing of
 // its two views: clear, then each view's viewport, chase camera and the scene drawn by the test's own
 // steps, every teapot whole. Many poses, several window sizes (small, huge and odd ones too), the
-// other teapot and balls in view. The game's own window is built as at launch and left hidden; its frames are read back.
+// other teapot and balls in view. The game's own window is built as at launch and left hidden; its
+// frames are read back.
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
