@@ -6,7 +6,6 @@
 #include <poll.h>
 
 #include <ctime>
-
 #include <vector>
 
 namespace platform::detail {
