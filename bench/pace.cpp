@@ -7,12 +7,16 @@
 //   quorrin_pace idle [seconds] [how] nothing held and nothing in flight: the processor time, with
 //                                     the window as it is ("shown"), under a win message ("box"),
 //                                     minimised ("minimised") or wholly covered ("covered")
+//
+// QUORRIN_PACE_GAME names another build's game to measure (its executable, run from its own folder,
+// where its textures lie); by default it is this build's.
 #include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -137,7 +141,11 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "turning";
     const int seconds = argc > 2 ? std::atoi(argv[2]) : (mode == "idle" ? 10 : 20);
     xtest::Client x;
-    xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR);
+    const char* other = std::getenv("QUORRIN_PACE_GAME");
+    const std::string executable = other && *other ? other : QUORRIN_GAME;
+    const std::string folder =
+        other && *other ? std::filesystem::path(executable).parent_path().string() : std::string(QUORRIN_GAME_DIR);
+    xtest::GameProcess game(executable, folder);
     auto window = x.waitForWindow(game.pid(), kCaption);
     if (!window) {
         std::fprintf(stderr, "the game's window did not appear\n");

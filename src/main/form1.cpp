@@ -57,6 +57,9 @@ void TForm1::FormCreate(platform::TObject*) {
     platform::GLContext context = platform::createContext(GetDC());
     platform::makeCurrent(GetDC(), context);
     glEnable(GL_DEPTH_TEST);
+    // Every textured draw is white, so a texel times the colour is the texel: replacing gives the
+    // very pixels modulating would, with less work for each.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glClearColor(0, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     platform::swapBuffers(GetDC());

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <climits>
@@ -42,16 +43,18 @@ std::string videoDrivers() {
     return drivers;
 }
 
-// Waits for the next event for up to `timeout` ms (INT_MAX: no limit). On X11, SDL's own wait is
+// Waits for the next event for up to `timeout` ns (negative: no limit). On X11, SDL's own wait is
 // woken by a message that it sends to its newest window over a second connection to the server;
 // that message can reach the server after the window has been destroyed over the first one (a box
 // just dismissed, the main window at the end), and the error it raises ends the process when SDL
 // closes that connection. So the wait here is on the connection itself and sends nothing.
-bool waitEvent(SDL_Event& event, int timeout) {
-    if (SDL_Window* window = detail::anyTargetWindow();
-        window && detail::waitForInput(window, timeout == INT_MAX ? -1 : timeout))
+bool waitEvent(SDL_Event& event, TickSchedule::Nanos timeout) {
+    if (SDL_Window* window = detail::anyTargetWindow(); window && detail::waitForInput(window, timeout))
         return SDL_PollEvent(&event) == 1;
-    return (timeout == INT_MAX ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeout)) == 1;
+    if (timeout < 0) return SDL_WaitEvent(&event) == 1;
+    // SDL waits in whole milliseconds: rounded up, so that the wait does not end before the deadline.
+    const auto millis = std::min<TickSchedule::Nanos>((timeout + 999'999) / 1'000'000, INT_MAX);
+    return SDL_WaitEventTimeout(&event, static_cast<int>(millis)) == 1;
 }
 
 // The topmost open box, or the main window when none is open and it is shown.
@@ -68,6 +71,9 @@ void TApplication::Initialize() {
     prepareStandardStreams();
     // Mesa's loader would add lines of its own to the one that says why there is no picture.
     if (!isSet("LIBGL_DEBUG")) SDL_setenv("LIBGL_DEBUG", "quiet", 1);
+    // The kernel may end this thread's timed waits up to its timer slack late (50 us by default), and
+    // the threads it starts inherit the slack; the tick's wait is meant to end at the deadline.
+    prctl(PR_SET_TIMERSLACK, 1000UL);
     // Message boxes draw through their window surface, never through a GL renderer of SDL's own,
     // which would take the game's context off the thread.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -112,15 +118,15 @@ void TApplication::Run() {
 
 void TApplication::HandleMessage() {
     auto now = monotonicNanos();
-    int timeout = INT_MAX;
+    TickSchedule::Nanos timeout = -1;  // no timer armed: no limit
     for (TTimer* timer : timers_) {
-        int wait = timer->waitMillis(now);
-        if (wait >= 0) timeout = std::min(timeout, wait);
+        TickSchedule::Nanos wait = timer->wait(now);
+        if (wait >= 0 && (timeout < 0 || wait < timeout)) timeout = wait;
     }
     detail::noteWindowManagerOnce(detail::anyTargetWindow());
     SDL_Event event;
     bool received = SDL_PollEvent(&event) == 1;
-    if (!received && timeout > 0) received = waitEvent(event, timeout);
+    if (!received && timeout != 0) received = waitEvent(event, timeout);
     while (received && !terminated_) {
         if (event.type == SDL_QUIT)
             Terminate();

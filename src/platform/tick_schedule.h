@@ -21,11 +21,8 @@ public:
         if (deadline_ <= now) deadline_ = now + period_;
     }
 
-    // Whole milliseconds to wait from `now` so that the wait does not end before the deadline.
-    int waitMillis(Nanos now) const {
-        if (now >= deadline_) return 0;
-        return static_cast<int>((deadline_ - now + 999'999) / 1'000'000);
-    }
+    // How long to wait from `now` for the deadline, to the nanosecond.
+    Nanos wait(Nanos now) const { return now >= deadline_ ? 0 : deadline_ - now; }
 
 private:
     Nanos period_;

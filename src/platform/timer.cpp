@@ -36,7 +36,7 @@ void TTimer::update() {
     }
 }
 
-int TTimer::waitMillis(TickSchedule::Nanos now) const { return schedule_ ? schedule_->waitMillis(now) : -1; }
+TickSchedule::Nanos TTimer::wait(TickSchedule::Nanos now) const { return schedule_ ? schedule_->wait(now) : -1; }
 
 void TTimer::deliverIfDue(TickSchedule::Nanos now) {
     if (!schedule_ || !schedule_->due(now)) return;

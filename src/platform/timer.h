@@ -29,7 +29,8 @@ public:
     bool Armed() const { return schedule_ != nullptr; }
 
     // Used by the message loop.
-    int waitMillis(TickSchedule::Nanos now) const;
+    // Nanoseconds from `now` to the next tick; negative when the timer is not armed.
+    TickSchedule::Nanos wait(TickSchedule::Nanos now) const;
     // Runs the handler if a tick is due; an error it raises is shown in the error box.
     void deliverIfDue(TickSchedule::Nanos now);
 

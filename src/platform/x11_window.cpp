@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include <ctime>
 #include <vector>
 
 namespace platform::detail {
@@ -149,14 +150,18 @@ void giveKeyboard(SDL_Window* window) {
     XFlush(display);
 }
 
-bool waitForInput(SDL_Window* window, int timeoutMs) {
+bool waitForInput(SDL_Window* window, long long timeoutNs) {
     Display* display;
     Window xwindow;
     if (!x11Of(window, display, xwindow)) return false;
     // Events already read from the connection would not wake the wait.
     if (XEventsQueued(display, QueuedAfterFlush) > 0) return true;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, timeoutMs);  // a signal ends it early too, and its quit request is read next
+    // To the nanosecond: a wait in whole milliseconds would end up to one after the deadline. A
+    // signal ends it early too, and its quit request is read next.
+    const timespec timeout{static_cast<time_t>(timeoutNs / 1'000'000'000),
+                           static_cast<long>(timeoutNs % 1'000'000'000)};
+    ppoll(&connection, 1, timeoutNs < 0 ? nullptr : &timeout, nullptr);
     return true;
 }
 

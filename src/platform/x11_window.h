@@ -33,8 +33,9 @@ bool holdsKeyboard(SDL_Window* window);
 void giveKeyboard(SDL_Window* window);
 
 // Waits on the window system's connection of `window` until something arrives for the program or
-// `timeoutMs` passes (negative: no limit). False, without waiting, when that is not an X11 window.
-bool waitForInput(SDL_Window* window, int timeoutMs);
+// `timeoutNs` nanoseconds pass (negative: no limit). False, without waiting, when that is not an X11
+// window.
+bool waitForInput(SDL_Window* window, long long timeoutNs);
 
 // Whether the key is down on the keyboard now, wherever the keyboard focus is (SDL knows only of
 // keys pressed in its own windows). Only Return, keypad Enter, Escape and Space are asked about;

@@ -24,8 +24,9 @@ void reportFailure(const std::string& path, const std::string& message) {
 
 }  // namespace
 
-// Wrapping (repeat), the texture environment (modulate) and the unpack alignment (4, the bitmap's
-// own row layout) stay at OpenGL's defaults: the drawing code relies on all three.
+// Wrapping (repeat) and the unpack alignment (4, the bitmap's own row layout) stay at OpenGL's
+// defaults, which the drawing code relies on; so does the texture environment, which the game sets
+// once for its context.
 void TTexture::load(const std::string& path) {
     std::int32_t width = 0, height = 0;
     std::unique_ptr<std::uint8_t[]> buffer;

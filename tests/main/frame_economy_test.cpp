@@ -96,8 +96,11 @@ void plainScene() {
 }
 
 // The tick's drawing step for step: the whole window cleared, then each view's viewport, chase
-// camera and plain scene.
+// camera and plain scene, in OpenGL's own texture environment (each texel times the current colour).
 void plainDrawing() {
+    GLint environment = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
     const int w = Form1->Width(), h = Form1->Height(), q = h / 5, half = w / 2;
@@ -108,6 +111,7 @@ void plainDrawing() {
     chaseCamera(*leftPot, w, h);
     plainScene();
     glPopMatrix();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
 }
 
 // The whole window's pixels. Mesa's software renderer keeps the back buffer's contents through a
@@ -221,10 +225,19 @@ void resizeWindow(int width, int height) {
     }
 }
 
+// The texture environment a tick draws in: the game's own, which replaces the colour of a textured
+// draw by the texel and so hides it, or OpenGL's default, which multiplies the texel by the colour.
+// Drawn modulated, a textured draw in any colour but white differs from the plain drawing.
+enum class TextureEnvironment { game, modulate };
+
 // How many bytes of the window differ between the tick's frame and the plain drawing in `pose`.
-std::size_t tickAgainstPlainDrawing(const World& pose) {
+std::size_t tickAgainstPlainDrawing(const World& pose, TextureEnvironment environment = TextureEnvironment::game) {
     restore(pose);
+    GLint own = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &own);
+    if (environment == TextureEnvironment::modulate) glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     Form1->TimerTimer(nullptr);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, own);
     const std::vector<std::uint8_t> tick = readBuffer(GL_BACK);
     restore(pose);
     plainDrawing();
@@ -257,7 +270,10 @@ TEST_P(TickPicture, EqualsThePlainDrawingOfBothViewsInEveryPose) {
     while (compared < poses) {
         const World pose = random.next();
         if (!farFromHits(pose)) continue;
-        ASSERT_EQ(tickAgainstPlainDrawing(pose), 0u) << "pose " << compared << ": " << describe(pose);
+        // Every other pose drawn modulated: the game's textured draws are all white.
+        const auto environment = compared % 2 ? TextureEnvironment::modulate : TextureEnvironment::game;
+        ASSERT_EQ(tickAgainstPlainDrawing(pose, environment), 0u)
+            << "pose " << compared << (compared % 2 ? " (modulated)" : "") << ": " << describe(pose);
         withBalls += pose.right.shot.active + pose.left.shot.active > 0;
         ++compared;
     }

@@ -24,7 +24,7 @@ TEST(TickSchedule, FirstTickIsOnePeriodAfterArming) {
     platform::TickSchedule schedule(10 * ms, 1000 * ms);
     EXPECT_FALSE(schedule.due(1009 * ms));
     EXPECT_TRUE(schedule.due(1010 * ms));
-    EXPECT_EQ(schedule.waitMillis(1000 * ms), 10);
+    EXPECT_EQ(schedule.wait(1000 * ms), 10 * ms);
 }
 
 TEST(TickSchedule, SlightlyLateTicksStayOnTheGrid) {
@@ -51,13 +51,15 @@ TEST(TickSchedule, ATickLateByExactlyOnePeriodCoalesces) {
     EXPECT_EQ(schedule.deadline(), 30 * ms);
 }
 
-TEST(TickSchedule, WaitRoundsUpSoTheLoopNeverWakesEarlyAndSpins) {
+// The wait ends at the deadline itself: neither before it (the loop would wake to find nothing due
+// and spin) nor after it (the tick would start late).
+TEST(TickSchedule, WaitEndsExactlyAtTheDeadline) {
     platform::TickSchedule schedule(10 * ms, 0);
     struct Case {
-        platform::TickSchedule::Nanos now;
-        int wait;
-    } cases[] = {{0, 10}, {9 * ms + 1, 1}, {9 * ms, 1}, {9'999'999, 1}, {10 * ms, 0}, {25 * ms, 0}};
-    for (const Case& c : cases) EXPECT_EQ(schedule.waitMillis(c.now), c.wait) << c.now;
+        platform::TickSchedule::Nanos now, wait;
+    } cases[] = {{0, 10 * ms}, {9 * ms + 1, ms - 1}, {9 * ms, ms}, {9'999'999, 1}, {10 * ms, 0}, {25 * ms, 0}};
+    for (const Case& c : cases) EXPECT_EQ(schedule.wait(c.now), c.wait) << c.now;
+    for (const Case& c : cases) EXPECT_TRUE(schedule.due(c.now + c.wait)) << c.now;
 }
 
 }  // namespace
