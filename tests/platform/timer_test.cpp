@@ -62,7 +62,7 @@ TEST(TimerUnarmed, DisabledOrWithoutAHandlerItNeverTicks) {
     timer.SetInterval(1);
     auto steps = stepped::tickSteps(timer, [] {}, 100);
     EXPECT_TRUE(steps.empty()) << "no handler";
-    EXPECT_EQ(timer.waitMillis(platform::monotonicNanos()), -1) << "no wait asked of the loop";
+    EXPECT_EQ(timer.wait(platform::monotonicNanos()), -1) << "no wait asked of the loop";
     int ticks = 0;
     timer.SetOnTimer([&](platform::TObject*) { ++ticks; });
     steps = stepped::tickSteps(timer, [&] { timer.SetEnabled(false); }, 100);

@@ -30,11 +30,11 @@ inline std::vector<int> tickSteps(platform::TTimer& timer, const std::function<v
     std::vector<int> steps;
     for (int step = 0; step <= span; ++step) {
         std::int64_t now = start + step * kMs;
-        bool due = timer.waitMillis(now) == 0;
+        bool due = timer.wait(now) == 0;
         timer.deliverIfDue(now);
         if (due) {
             steps.push_back(step);
-            EXPECT_GT(timer.waitMillis(now), 0) << "a due tick was delivered at " << step << " ms";
+            EXPECT_GT(timer.wait(now), 0) << "a due tick was delivered at " << step << " ms";
         }
     }
     return steps;
