@@ -26,8 +26,9 @@ constexpr std::int64_t kGiveUpNanos = 15'000'000'000;  // a renderer that hangs 
 
 // In the child: a window as large as the screen with the context the game will make, made current
 // and presented once, and room left for the rest.
-[[noreturn]] void tryOpenGL() {
+[[noreturn]] void tryOpenGL(const char* renderThreads) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (renderThreads) SDL_setenv("LP_NUM_THREADS", renderThreads, 1);
     int null = open("/dev/null", O_RDWR);
     for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);  // its failures are the parent's to tell
     if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(kNoVideo);
@@ -43,14 +44,12 @@ constexpr std::int64_t kGiveUpNanos = 15'000'000'000;  // a renderer that hangs 
     _exit(room == MAP_FAILED ? kNoRoomLeft : 0);
 }
 
-}  // namespace
-
-void probeOpenGLWithinMemoryLimit() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+// Whether the renderer starts in a child process under the present limit, with `renderThreads`
+// render threads (null: as many as it chooses itself).
+bool openGLStartsInAChild(const char* renderThreads) {
     pid_t child = fork();
-    if (child < 0) return;
-    if (child == 0) tryOpenGL();
+    if (child < 0) return true;  // nothing can be told; the game tries for itself
+    if (child == 0) tryOpenGL(renderThreads);
     int status = 0;
     std::int64_t end = monotonicNanos() + kGiveUpNanos;
     pid_t done = 0;
@@ -59,7 +58,26 @@ void probeOpenGLWithinMemoryLimit() {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
     }
-    if (done == child && WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kNoVideo)) return;
+    return done == child && WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kNoVideo);
+}
+
+}  // namespace
+
+void probeOpenGLWithinMemoryLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
+    if (openGLStartsInAChild(nullptr)) return;
+    // The software renderer starts a render thread for each processor, each with a stack of its
+    // own: on a machine with many processors they alone can take more than the limit leaves. Fewer
+    // threads draw the same pixels, more slowly; a number the player chose is kept.
+    if (!SDL_getenv("LP_NUM_THREADS")) {
+        for (const char* threads : {"4", "1"}) {
+            if (openGLStartsInAChild(threads)) {
+                SDL_setenv("LP_NUM_THREADS", threads, 1);
+                return;
+            }
+        }
+    }
     refusal = "the renderer could not start within the address-space limit (ulimit -v " +
               std::to_string(limit.rlim_cur / 1024) + ")";
 }

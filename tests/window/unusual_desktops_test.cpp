@@ -214,18 +214,22 @@ INSTANTIATE_TEST_SUITE_P(Streams, BrokenStreams,
                              return std::string(info.param.name);
                          });
 
+// Whether the game draws under a limit; near the least it can draw with, either may come.
+enum class Drawn { Picture, Black, Either };
+
 struct AddressSpaceCase {
     const char* name;
-    long kb;       // the limit, as ulimit -v takes it
-    bool picture;  // whether the game draws under it
+    long kb;  // the limit, as ulimit -v takes it
+    Drawn drawn;
 };
 void PrintTo(const AddressSpaceCase& c, std::ostream* out) { *out << c.name; }
 
 class AddressSpaceLimit : public ::testing::TestWithParam<AddressSpaceCase> {};
 
 // Under a limit on the address space the game either starts with its picture (at 600 MB, where a
-// bare program of SDL and OpenGL starts) or, where the renderer cannot have enough, says so in
-// one line and runs on in a black window; either way Escape ends it with status 0.
+// bare program of SDL and OpenGL starts, and at 450 MB, where it needs fewer render threads than a
+// machine of many processors gives it) or, where the renderer cannot have enough, says so in one
+// line and runs on in a black window; either way Escape ends it with status 0.
 TEST_P(AddressSpaceLimit, TheGameDrawsOrSaysWhyNotAndEndsWithEscape) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves far more address space than any such limit allows";
@@ -250,7 +254,9 @@ TEST_P(AddressSpaceLimit, TheGameDrawsOrSaysWhyNotAndEndsWithEscape) {
     ASSERT_GT(image.width, 0);
     int black = views::count(image, {0, 0, image.width, image.height}, [](std::uint32_t p) { return p == 0; });
     std::vector<std::string> lines = linesOf(errors);
-    if (GetParam().picture) {
+    Drawn drawn = GetParam().drawn;
+    if (drawn == Drawn::Either) drawn = lines.empty() ? Drawn::Picture : Drawn::Black;
+    if (drawn == Drawn::Picture) {
         EXPECT_LT(black, image.width * image.height / 2) << "the game's picture";
         EXPECT_TRUE(lines.empty()) << textOf(errors);
     } else {
@@ -263,11 +269,12 @@ TEST_P(AddressSpaceLimit, TheGameDrawsOrSaysWhyNotAndEndsWithEscape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, AddressSpaceLimit,
-                         ::testing::Values(AddressSpaceCase{"Of600MB", 600'000, true},
-                                           AddressSpaceCase{"Of1GB", 1'000'000, true},
-                                           AddressSpaceCase{"Of350MB", 350'000, false},
-                                           AddressSpaceCase{"Of300MB", 300'000, false},
-                                           AddressSpaceCase{"Of250MB", 250'000, false}),
+                         ::testing::Values(AddressSpaceCase{"Of600MB", 600'000, Drawn::Picture},
+                                           AddressSpaceCase{"Of1GB", 1'000'000, Drawn::Picture},
+                                           AddressSpaceCase{"Of450MB", 450'000, Drawn::Picture},
+                                           AddressSpaceCase{"Of350MB", 350'000, Drawn::Either},
+                                           AddressSpaceCase{"Of300MB", 300'000, Drawn::Black},
+                                           AddressSpaceCase{"Of250MB", 250'000, Drawn::Black}),
                          [](const ::testing::TestParamInfo<AddressSpaceCase>& info) {
                              return std::string(info.param.name);
                          });
