@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,19 @@ void GameProcess::suspend() {
 }
 
 void GameProcess::resume() { kill(pid_, SIGCONT); }
+
+bool GameProcess::suspendBetweenTicks() {
+    // The message loop waits in poll or ppoll; anything else is part of a tick (or of starting up).
+    for (int attempt = 0; attempt < 5000; ++attempt) {
+        suspend();
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
+        long number = -1;
+        if (in >> number && (number == SYS_ppoll || number == SYS_poll)) return true;
+        resume();
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + attempt % 7 * 100));
+    }
+    return false;
+}
 
 std::chrono::milliseconds GameProcess::cpuTime() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");

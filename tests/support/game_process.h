@@ -42,6 +42,9 @@ public:
     // its queue, so everything sent meanwhile reaches it together.
     void suspend();
     void resume();
+    // Stops the game where its main thread waits for the window system's next event or the timer,
+    // between ticks, never inside one; false if it was never caught there within a few seconds.
+    bool suspendBetweenTicks();
 
     // Processor time used so far (user + system), from /proc.
     std::chrono::milliseconds cpuTime() const;

@@ -136,10 +136,10 @@ TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards)
 
     ASSERT_TRUE(holdUntilStill("w", 30s)) << "back into the corner";
 
-    // Both fire at once from the same spot: the keys go down while the game is stopped, so that it
-    // takes both up in the same tick. The right ball hits first; under its message the left ball,
-    // still in flight, hits in a nested tick and its message opens on top.
-    game_->suspend();
+    // Both fire at once from the same spot: the keys go down while the game is stopped between
+    // ticks, so that it takes both up in the same tick. The right ball hits first; under its message
+    // the left ball, still in flight, hits in a nested tick and its message opens on top.
+    ASSERT_TRUE(game_->suspendBetweenTicks());
     xtest::xdotool("keydown --delay 0 space shift");
     game_->resume();
     bool bothHit = xtest::waitUntil([&] { return boxes().size() == 2; }, 10s);

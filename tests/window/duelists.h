@@ -37,10 +37,11 @@ public:
         return playing::holdUntilStill(x_, window_, "w Up", std::chrono::seconds(90));
     }
 
-    // Presses fire keys while the game is stopped, so that one tick takes them all up, and waits for
-    // `boxes` win messages.
+    // Presses fire keys while the game is stopped between ticks, so that one tick takes them all up
+    // (a stop between its two polls of the input would split them over two), and waits for `boxes`
+    // win messages.
     bool fire(const std::string& keys, std::size_t boxes) const {
-        game_.suspend();
+        if (!game_.suspendBetweenTicks()) return false;
         x_.xdotool("keydown --delay 0 " + keys);
         game_.resume();
         bool shown = xtest::waitUntil([&] { return x_.windowsOf(game_.pid(), "Quorrin").size() == boxes; },
