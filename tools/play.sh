@@ -12,4 +12,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: start the game from a desktop session (build-play/game/quorrin)." >&2
   exit 1
 fi
-cd build-play/game && exec ./quorrin
+# Started as a child, not exec'd: the game times its start from its process's creation, which an
+# exec would put back to the start of this script and its build.
+cd build-play/game && ./quorrin

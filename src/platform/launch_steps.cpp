@@ -87,7 +87,9 @@ std::string LaunchSteps::end() {
 namespace {
 
 // When the process started, on the monotonic clock: /proc gives it in clock ticks since the
-// machine booted, the clock that CLOCK_BOOTTIME reads. Nothing when it cannot be read.
+// machine booted, the clock that CLOCK_BOOTTIME reads. Nothing when it cannot be read. That is the
+// process's creation: a script that runs the game by exec after work of its own (the installed
+// launcher does so at once) has that work counted too.
 std::optional<std::int64_t> processStart() {
     std::FILE* file = std::fopen("/proc/self/stat", "r");
     if (!file) return std::nullopt;
