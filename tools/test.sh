@@ -83,6 +83,26 @@ stage() {
   echo "== $name: passed in $took s"
 }
 
+# beside NAME COMMAND...: starts COMMAND beside the stages, its output both on the terminal and in
+# $logs/NAME.log, its exit status in $logs/NAME.status; $! is then its process.
+beside() {
+  beside_name=$1
+  shift
+  { status=0; "$@" 2>&1 || status=$?; echo "$status" >"$logs/$beside_name.status"; } | tee "$logs/$beside_name.log" &
+}
+
+# beside_ended TITLE NAME PID START NOTE: waits for what `beside` started and ends it with one line
+# and its time (NOTE follows the time); a failure ends the run.
+beside_ended() {
+  wait "$3" || true
+  status=$(cat "$logs/$2.status" 2>/dev/null || echo 1)
+  if [ "$status" -ne 0 ]; then
+    echo "== $1: FAILED (status $status); log: $logs/$2.log"
+    failed "$status"
+  fi
+  echo "== $1: passed in $(($(date +%s) - $4)) s$5"
+}
+
 sanitizer_build() {
   # BUILD_TESTING=ON each time: a build folder configured without its tests would keep that, and
   # ctest would run the old test programs; the check after the build makes sure it did not.
@@ -107,39 +127,27 @@ stage "sanitizer build: unit and OpenGL tests" sanitizer-tests.log build-asan --
 # two processors the build slows its play to about half the ticks; QUORRIN_TEST_SOAK_ALONE=1 runs
 # it on its own first instead (about a minute longer).
 soak_start=$(date +%s)
-{ status=0; tools/soak.sh 1 2>&1 || status=$?; echo "$status" >"$logs/soak.status"; } | tee "$logs/soak.log" &
+beside soak tools/soak.sh 1
 soak_pid=$!
 if [ -n "${QUORRIN_TEST_SOAK_ALONE:-}" ]; then
   wait "$soak_pid" || true
 fi
 stage "optimised build" optimised-build.log -- optimised_build
-wait "$soak_pid" || true
-soak_pid=""
-status=$(cat "$logs/soak.status" 2>/dev/null || echo 1)
-if [ "$status" -ne 0 ]; then
-  echo "== a one-minute soak of the sanitizer build: FAILED (status $status); log: $logs/soak.log"
-  failed "$status"
-fi
 beside=" (beside the optimised build)"
 [ -z "${QUORRIN_TEST_SOAK_ALONE:-}" ] || beside=""
-echo "== a one-minute soak of the sanitizer build: passed in $(($(date +%s) - soak_start)) s$beside"
+beside_ended "a one-minute soak of the sanitizer build" soak "$soak_pid" "$soak_start" "$beside"
+soak_pid=""
 
 # The fuzzing run speaks for itself, a line every 10 s. It runs beside the optimised build's tests,
 # at the lowest priority: the real-window tests leave much of the processors idle, which it takes,
 # for 60 s in place of 20 s on its own.
 fuzz_start=$(date +%s)
-{ status=0; nice -n 19 tools/fuzz.sh 60 2>&1 || status=$?; echo "$status" >"$logs/fuzz.status"; } | tee "$logs/fuzz.log" &
+beside fuzz nice -n 19 tools/fuzz.sh 60
 fuzz_pid=$!
 stage "optimised build: every test, real windows included" optimised-tests.log build -- \
   tools/with-display.sh ctest --preset default -j"$jobs" -LE package
-wait "$fuzz_pid" || true
+beside_ended "fuzzing the bitmap reader" fuzz "$fuzz_pid" "$fuzz_start" " (beside the optimised build's tests)"
 fuzz_pid=""
-status=$(cat "$logs/fuzz.status" 2>/dev/null || echo 1)
-if [ "$status" -ne 0 ]; then
-  echo "== fuzzing the bitmap reader: FAILED (status $status); log: $logs/fuzz.log"
-  failed "$status"
-fi
-echo "== fuzzing the bitmap reader: passed in $(($(date +%s) - fuzz_start)) s (beside the optimised build's tests)"
 
 stage "the Debian package: built, installed (with apt in CI, else only unpacked), started, removed" \
   package.log build -- tools/with-display.sh ctest --preset default -L package
