@@ -6,8 +6,8 @@
 
 #include "main/form1.h"
 #include "main/world.h"
-#include "platform/application.h"
-#include "platform/gl_context.h"
+#include "platform/forms/application.h"
+#include "platform/opengl/gl_context.h"
 
 namespace bench {
 

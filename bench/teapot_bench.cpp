@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/offscreen_gl.h"
+#include "platform/opengl/offscreen_gl.h"
 #include "shapes/teapot.h"
 
 namespace {

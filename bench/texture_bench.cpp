@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/offscreen_gl.h"
+#include "platform/opengl/offscreen_gl.h"
 #include "support/bmp_writer.h"
 #include "texture/texture.h"
 

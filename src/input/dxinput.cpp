@@ -1,6 +1,6 @@
 #include "dxinput.h"
 
-#include "platform/input_devices.h"
+#include "platform/devices/input_devices.h"
 #include "state_changes.h"
 
 TDXInput::~TDXInput() { Joystick.Close(); }

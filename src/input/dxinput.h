@@ -6,7 +6,7 @@
 #include "joystick.h"
 #include "keyboard.h"
 #include "mouse.h"
-#include "platform/object.h"
+#include "platform/forms/object.h"
 
 namespace platform {
 class TForm;

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "custom_input.h"
-#include "platform/input_devices.h"
+#include "platform/devices/input_devices.h"
 
 // The joystick number `ID`, opened once; without one it holds nothing.
 class TJoystick : public TCustomInput {

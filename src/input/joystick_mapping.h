@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "input_state.h"
-#include "platform/input_devices.h"
+#include "platform/devices/input_devices.h"
 
 // How a joystick reading becomes input states.
 

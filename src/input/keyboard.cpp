@@ -1,7 +1,7 @@
 #include "keyboard.h"
 
 #include "keyboard_poll.h"
-#include "platform/keys.h"
+#include "platform/devices/keys.h"
 
 TInputStates TKeyboard::read() {
     // One look at the whole keyboard serves every binding of this poll.

@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 
 #include "app_icon.h"
-#include "platform/keys.h"
-#include "platform/launch_steps.h"
+#include "platform/devices/keys.h"
+#include "platform/process/launch_steps.h"
 #include "world.h"
 
 TForm1* Form1 = nullptr;

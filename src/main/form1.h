@@ -2,9 +2,9 @@
 #include <cstdint>
 
 #include "input/dxinput.h"
-#include "platform/form.h"
-#include "platform/gl_context.h"
-#include "platform/timer.h"
+#include "platform/forms/form.h"
+#include "platform/forms/timer.h"
+#include "platform/opengl/gl_context.h"
 
 // The main window: two chase views of the duel side by side, driven by its frame timer.
 class TForm1 : public platform::TForm {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/random.h"
+#include "platform/process/random.h"
 
 long double distanceBetween(const tshoot& ball, const Tpot& pot) {
     long double dx = static_cast<long double>(pot.x) - ball.x;

@@ -1,9 +1,9 @@
 #include <exception>
 
 #include "form1.h"
-#include "platform/application.h"
-#include "platform/console.h"
-#include "platform/launch_steps.h"
+#include "platform/forms/application.h"
+#include "platform/process/console.h"
+#include "platform/process/launch_steps.h"
 
 int main() {
     try {

@@ -2,7 +2,7 @@
 
 #include "form1.h"
 #include "hit_rule.h"
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 #include "pot.h"
 #include "shot.h"
 #include "texture/texture.h"

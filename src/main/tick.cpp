@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "form1.h"
-#include "platform/dialogs.h"
-#include "platform/frame_on_screen.h"
 #include "heading.h"
+#include "platform/forms/dialogs.h"
+#include "platform/opengl/frame_on_screen.h"
 #include "pot.h"
 #include "shot.h"
 #include "world.h"

@@ -6,9 +6,9 @@
 #include <new>
 #include <utility>
 
-#include "platform/binary_file.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/errors.h"
+#include "platform/process/binary_file.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/dialogs.h"
-#include "platform/errors.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/errors.h"
 #include "texture/bitmap_reader.h"
 
 namespace {

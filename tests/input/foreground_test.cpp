@@ -4,7 +4,7 @@
 #include <string>
 
 #include "input_window_fixture.h"
-#include "platform/dialogs.h"
+#include "platform/forms/dialogs.h"
 
 namespace {
 

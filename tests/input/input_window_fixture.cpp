@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 namespace {
 

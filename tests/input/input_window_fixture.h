@@ -5,8 +5,8 @@
 
 #include "input/dxinput.h"
 #include "input_states_printer.h"
-#include "platform/form.h"
-#include "platform/timer.h"
+#include "platform/forms/form.h"
+#include "platform/forms/timer.h"
 #include "support/desktop.h"
 #include "support/virtual_joystick.h"
 

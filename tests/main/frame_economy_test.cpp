@@ -26,9 +26,9 @@
 #include "main/pot.h"
 #include "main/shot.h"
 #include "main/world.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/gl_context.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/opengl/gl_context.h"
 #include "shapes/teapot.h"
 #include "texture/texture.h"
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "main/form1.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 
 inline void launchHiddenGame() {
     ASSERT_EQ(chdir(QUORRIN_GAME_DIR), 0);

@@ -13,11 +13,11 @@
 #include "main/pot.h"
 #include "main/shot.h"
 #include "main/world.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/timer.h"
+#include "platform/process/random.h"
 #include "texture/texture.h"
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/random.h"
-#include "platform/timer.h"
 
 namespace {
 

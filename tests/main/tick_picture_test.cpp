@@ -18,7 +18,7 @@
 #include "main/pot.h"
 #include "main/shot.h"
 #include "main/world.h"
-#include "platform/random.h"
+#include "platform/process/random.h"
 #include "scripted_input.h"
 #include "support/desktop.h"
 #include "support/teapot_skin.h"

@@ -14,13 +14,13 @@
 #include <ostream>
 #include <vector>
 
-#include "hidden_game.h"
 #include "chase_camera.h"
+#include "hidden_game.h"
 #include "main/form1.h"
 #include "main/pot.h"
 #include "main/shot.h"
 #include "main/world.h"
-#include "platform/application.h"
+#include "platform/forms/application.h"
 #include "scripted_input.h"
 #include "support/desktop.h"
 

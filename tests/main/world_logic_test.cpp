@@ -10,7 +10,7 @@
 #include "main/hit_rule.h"
 #include "main/pot.h"
 #include "main/shot.h"
-#include "platform/random.h"
+#include "platform/process/random.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/errors.h"
+#include "platform/forms/errors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/fpu.h"
+#include "platform/process/fpu.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/keys.h"
+#include "platform/devices/keys.h"
 // After gtest: Xlib's macros would break its headers.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/launch_steps.h"
+#include "platform/process/launch_steps.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/offscreen_gl.h"
-#include "platform/timer.h"
+#include "platform/forms/application.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/errors.h"
+#include "platform/forms/form.h"
+#include "platform/forms/timer.h"
+#include "platform/opengl/offscreen_gl.h"
 
 namespace {
 

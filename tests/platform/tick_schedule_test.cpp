@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/tick_schedule.h"
+#include "platform/forms/tick_schedule.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/timer.h"
+#include "platform/forms/timer.h"
+#include "platform/process/clock.h"
 #include "support/stepped_clock.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/title.h"
+#include "platform/forms/title.h"
 
 namespace {
 

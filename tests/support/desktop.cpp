@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/timer.h"
+#include "platform/forms/application.h"
+#include "platform/forms/timer.h"
 
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     // A timer of our own keeps every turn of the loop short even when no event comes.

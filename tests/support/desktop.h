@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/form.h"
+#include "platform/forms/form.h"
 // Driving real windows from a test on an X display with a window manager (tools/with-display.sh):
 // the message loop, window activation and keys typed through XTEST with xdotool.
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/offscreen_gl.h"
+#include "platform/opengl/offscreen_gl.h"
 
 // A test with a real Mesa context current on a hidden window, shared by the tests of one suite.
 // The viewport is reset to the whole window and the state to OpenGL's defaults where it matters.

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/timer.h"
+#include "platform/forms/timer.h"
+#include "platform/process/clock.h"
 
 namespace stepped {
 

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
-#include "platform/errors.h"
-#include "support/bmp_writer.h"
 #include "address_space_limit.h"
+#include "platform/forms/dialogs.h"
+#include "platform/forms/errors.h"
+#include "support/bmp_writer.h"
 #include "temp_folder.h"
 
 namespace {

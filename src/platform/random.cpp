@@ -1,7 +1,0 @@
-#include "random.h"
-
-namespace platform {
-
-std::uint32_t RandSeed = 0;
-
-}  // namespace platform

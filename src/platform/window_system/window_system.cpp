@@ -1,0 +1,60 @@
+#include "platform/window_system/window_system.h"
+
+#include "platform/window_system/x11/x11.h"
+
+// Each call goes to X11 for X11 windows; other video drivers get the neutral answer.
+namespace platform::detail {
+
+FrameExtents requestFrameExtents(SDL_Window* window) {
+    return x11::isX11Window(window) ? x11::requestFrameExtents(window) : FrameExtents{};
+}
+
+void markAsDialog(SDL_Window* window) {
+    if (x11::isX11Window(window)) x11::markAsDialog(window);
+}
+
+void setTransientFor(SDL_Window* window, SDL_Window* owner) {
+    if (x11::isX11Window(window)) x11::setTransientFor(window, owner);
+}
+
+bool windowManagerRunning(SDL_Window* window) {
+    return !x11::isX11Window(window) || x11::runningWindowManager(window) != 0;
+}
+
+bool holdsKeyboard(SDL_Window* window) { return !x11::isX11Window(window) || x11::holdsKeyboard(window); }
+
+void giveKeyboard(SDL_Window* window) {
+    if (x11::isX11Window(window)) x11::giveKeyboard(window);
+}
+
+bool waitForInput(SDL_Window* window, long long timeoutNs) {
+    if (!x11::isX11Window(window)) return false;
+    x11::waitForInput(window, timeoutNs);
+    return true;
+}
+
+bool keyDownNow(SDL_Window* window, SDL_Keycode key) {
+    return x11::isX11Window(window) && x11::keyDownNow(window, key);
+}
+
+void setBackgroundColour(SDL_Window* window, unsigned rgb) {
+    if (x11::isX11Window(window)) x11::setBackgroundColour(window, rgb);
+}
+
+void handleWindowSystemErrors() {
+    if (x11::isX11Driver()) x11::handleXErrors();
+}
+
+bool isWindowSystemEvent(const SDL_Event& event) { return event.type == SDL_SYSWMEVENT; }
+
+void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow) {
+    if (anyWindow && x11::isWindowManagerEvent(event)) x11::watchWindowManager(event, anyWindow);
+}
+
+void noteWindowManagerOnce(SDL_Window* anyWindow) {
+    if (x11::isX11Window(anyWindow)) x11::noteWindowManagerOnce(anyWindow);
+}
+
+void keepKeyboardOn(SDL_Window* window) { x11::keepKeyboardOn(window); }
+
+}  // namespace platform::detail

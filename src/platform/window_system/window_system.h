@@ -1,0 +1,74 @@
+#pragma once
+// What the platform's windows need of the window system beyond SDL: the few calls the forms, the
+// boxes and the message loop make. Each serves any video driver; where only X11 has the answer
+// (x11/), the others get the neutral one named here.
+#include <SDL2/SDL.h>
+
+#include "platform/window_system/frame_extents.h"
+
+namespace platform::detail {
+
+// The frame the window manager will put around a window in its restored state (frame_extents.h),
+// asked for before the window is first shown.
+FrameExtents requestFrameExtents(SDL_Window* window);
+
+// Marks a not yet shown window as a dialog for the window manager, with a dialog's frame: no
+// minimise or maximise button.
+void markAsDialog(SDL_Window* window);
+
+// Makes a not yet shown window a transient of `owner`, or, with no owner, of the application as a
+// whole (the root window), as a dialog that belongs to no particular window.
+void setTransientFor(SDL_Window* window, SDL_Window* owner);
+
+// Whether a window manager runs on the window's screen; off X11 the compositor always manages
+// windows.
+bool windowManagerRunning(SDL_Window* window);
+
+// Whether the window has the keyboard focus now (always, off X11).
+bool holdsKeyboard(SDL_Window* window);
+
+// Raises the window and gives it the keyboard focus, if it is on the screen.
+void giveKeyboard(SDL_Window* window);
+
+// Waits on the window system's connection of `window` until something arrives for the program or
+// `timeoutNs` nanoseconds pass (negative: no limit). False, without waiting, when that is not an X11
+// window.
+bool waitForInput(SDL_Window* window, long long timeoutNs);
+
+// Whether the key is down on the keyboard now, wherever the keyboard focus is (SDL knows only of
+// keys pressed in its own windows). Only Return, keypad Enter, Escape and Space are asked about;
+// false for any other key and off X11.
+bool keyDownNow(SDL_Window* window, SDL_Keycode key);
+
+// The colour the window system paints into a part of the window that has to be redrawn, before
+// the program draws there again (0xRRGGBB).
+void setBackgroundColour(SDL_Window* window, unsigned rgb);
+
+// What the program does with the window system's errors, set up once the video driver is started.
+// On X11 Xlib's default handlers, which end the program on any error, are replaced: an error raised
+// by an OpenGL (GLX) request means that there is no picture, said once on stderr, and every other
+// error is let go, so that no request of the program's can end it; a lost connection to the X server
+// ends the program with status 1 and one line on stderr.
+void handleWindowSystemErrors();
+
+// The keyboard after the window manager goes away or another one starts. The old one took the
+// focus with it and a new one leaves it where it finds it, so no window of the program would get
+// keys (an open box could never be answered); for a while after such a change the window that
+// answers keys, the topmost box or the main window, takes the keyboard itself.
+
+// Whether the event is one of the window system's own, which tell of changes of window manager.
+bool isWindowSystemEvent(const SDL_Event& event);
+
+// Looks at such an event: when one of the program's windows is unmapped, mapped, taken out of its
+// frame or put into another and the window manager is no longer the one seen before, the while
+// begins in which the keyboard is kept on the window that answers keys.
+void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow);
+
+// Notes the window manager that runs as the program's first window exists (none, or one), for
+// the changes above to be told from it; later calls do nothing.
+void noteWindowManagerOnce(SDL_Window* anyWindow);
+
+// Called on every turn of the message loop with the window that answers keys (null: none).
+void keepKeyboardOn(SDL_Window* window);
+
+}  // namespace platform::detail

@@ -1,0 +1,26 @@
+#include "platform/window_system/x11/x11.h"
+#include "platform/window_system/x11/x11_window.h"
+
+namespace platform::detail::x11 {
+
+bool holdsKeyboard(SDL_Window* window) {
+    Display* display;
+    Window xwindow, focus = 0;
+    if (!x11Of(window, display, xwindow)) return true;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == xwindow;
+}
+
+void giveKeyboard(SDL_Window* window) {
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.map_state != IsViewable) return;
+    XRaiseWindow(display, xwindow);
+    XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
+    XFlush(display);
+}
+
+}  // namespace platform::detail::x11

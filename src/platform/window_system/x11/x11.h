@@ -1,0 +1,31 @@
+#pragma once
+// The window system's calls as X11 answers them (window_system.h says what each does). Called only
+// for windows of SDL's X11 driver.
+#include <SDL2/SDL.h>
+
+#include "platform/window_system/frame_extents.h"
+
+namespace platform::detail::x11 {
+
+// Whether the window is one of SDL's X11 driver.
+bool isX11Window(SDL_Window* window);
+// Whether the video driver in use is SDL's X11 driver.
+bool isX11Driver();
+
+FrameExtents requestFrameExtents(SDL_Window* window);
+void markAsDialog(SDL_Window* window);
+void setTransientFor(SDL_Window* window, SDL_Window* owner);
+// Which window manager runs on the window's screen (its check window); 0 when none does.
+unsigned long runningWindowManager(SDL_Window* window);
+bool holdsKeyboard(SDL_Window* window);
+void giveKeyboard(SDL_Window* window);
+void waitForInput(SDL_Window* window, long long timeoutNs);
+bool keyDownNow(SDL_Window* window, SDL_Keycode key);
+void setBackgroundColour(SDL_Window* window, unsigned rgb);
+void handleXErrors();
+bool isWindowManagerEvent(const SDL_Event& event);
+void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow);
+void noteWindowManagerOnce(SDL_Window* anyWindow);
+void keepKeyboardOn(SDL_Window* window);
+
+}  // namespace platform::detail::x11
