@@ -9,7 +9,13 @@ tools/packages.sh $QUORRIN_BUILD_PACKAGES
 cmake --preset play >/dev/null
 cmake --build --preset play -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: start the game from a desktop session (build-play/game/quorrin)." >&2
+  # The game reads its textures from the folder it is started in: the hint starts it from its own,
+  # by a path that works from anywhere (quoted for the shell when it needs to be).
+  game=$(pwd -P)/build-play/game
+  case $game in
+    *[!A-Za-z0-9_./+-]*) game="'$(printf '%s' "$game" | sed "s/'/'\\\\''/g")'" ;;
+  esac
+  echo "No display: from a desktop session, start the game in its own folder: cd $game && ./quorrin" >&2
   exit 1
 fi
 # Started as a child, not exec'd: the game times its start from its process's creation, which an

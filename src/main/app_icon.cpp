@@ -87,8 +87,9 @@ Colour lit(Colour base, double nx, double ny) {
 
 // The teapot's parts, back to front: each one hides the parts before it. A part is drawn with its
 // own outline just inside its edge, so every edge has one: a bolder one on the teapot's silhouette,
-// a finer one between its parts. Thin parts keep a few pixels' width at the smaller sizes. For 48
-// pixels and more; smaller icons have a drawing of their own (SmallTeapot).
+// a finer one between its parts. Thin parts keep a few pixels' width at the smaller sizes. For more
+// than 48 pixels; at 48 and below its lines and knob crowd the lid into a dark blob, and the icon
+// has a drawing of its own there (SmallTeapot).
 struct Teapot {
     explicit Teapot(int size)
         : pixel(1.0 / size),
@@ -174,7 +175,7 @@ struct Teapot {
     }
 };
 
-// The teapot for small icons (menus, task bars: below 48 pixels), drawn for its size: fewer,
+// The teapot for small icons (menus, task bars, the desktop's 48 pixels), drawn for its size: fewer,
 // bolder parts on whole pixels of a 32-pixel grid. A thick handle round a clear eye, a light lid
 // with a light knob, set off from the body by one dark line, and a thick spout; no foot, no rim,
 // no shading seams. Every line is one pixel wide at 32 pixels.
@@ -227,7 +228,7 @@ std::vector<std::uint32_t> drawAppIcon(int size) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
     const Teapot large(size);
     const SmallTeapot small(size);
-    auto at = [&](Point p) { return size < 48 ? small.at(p) : large.at(p); };
+    auto at = [&](Point p) { return size <= 48 ? small.at(p) : large.at(p); };
     constexpr int kSamples = 5;  // 5 x 5 samples a pixel for smooth edges
     for (int py = 0; py < size; ++py)
         for (int px = 0; px < size; ++px) {

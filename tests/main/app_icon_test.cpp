@@ -189,7 +189,8 @@ TEST_P(AppIcon, HasADarkOutlineRoundALightGlaze) {
     EXPECT_GE(light, inside / 2) << "the glaze inside is light: " << light << " of " << inside;
 }
 
-INSTANTIATE_TEST_SUITE_P(ThemeSizes, AppIcon, ::testing::Values(32, 64, 128, 256),
+// The sizes the package installs in the icon theme.
+INSTANTIATE_TEST_SUITE_P(ThemeSizes, AppIcon, ::testing::Values(QUORRIN_ICON_SIZES),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "px";
                          });

@@ -396,12 +396,11 @@ TEST_F(TextureTest, BufferThatCannotBeHadNamesTheFileOnStderr) {
 #endif
 }
 
-#ifdef QUORRIN_BMPSUITE_DIR
-// The public BMP test suite, when it is at hand: each file loads, shows "Invalid Bitmap" or fails
-// with an I/O error, and none reaches past the buffer (the sanitizer build sees to that).
+// The public BMP test suite (tests/texture/data/bmpsuite): each file loads, shows "Invalid Bitmap"
+// or fails with an I/O error, and none reaches past the buffer (the sanitizer build sees to that).
 TEST_F(TextureTest, PublicBmpSuiteFilesLoadOrAreRefused) {
     const std::filesystem::path suite = QUORRIN_BMPSUITE_DIR;
-    if (!std::filesystem::is_directory(suite)) GTEST_SKIP() << "no BMP suite at " << suite;
+    ASSERT_TRUE(std::filesystem::is_directory(suite)) << "no BMP suite at " << suite;
     int files = 0, loaded = 0, refused = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(suite)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".bmp") continue;
@@ -428,6 +427,5 @@ TEST_F(TextureTest, PublicBmpSuiteFilesLoadOrAreRefused) {
     EXPECT_GT(refused, 0);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
-#endif
 
 }  // namespace
