@@ -49,11 +49,6 @@ bool lastFrameStillShown(DeviceContext dc) {
            onScreen(found->first) && sameSize(found->first, found->second);
 }
 
-bool backBufferKeptAtSize(DeviceContext dc) {
-    auto found = lastFrames().find(windowOf(dc));
-    return found != lastFrames().end() && found->second.swapsAtSize >= 2 && sameSize(found->first, found->second);
-}
-
 bool windowCanBeSeen(DeviceContext dc) {
     SDL_Window* window = windowOf(dc);
     return !window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED);

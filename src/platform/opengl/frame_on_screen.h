@@ -10,11 +10,6 @@ namespace platform {
 // at: the last two swaps were at the window's present size, with no resize since the first of them.
 bool lastFrameStillShown(DeviceContext dc);
 
-// Whether the back buffer holds, at the window's present size, what the last two frames swapped from
-// it left there: the last two swaps were at that drawable size, with no resize, exposure, change of
-// the window's state or context made current since the first of them.
-bool backBufferKeptAtSize(DeviceContext dc);
-
 // Whether any of the window can be seen: false while it is minimised.
 bool windowCanBeSeen(DeviceContext dc);
 
