@@ -8,8 +8,8 @@
 
 #include "form1.h"
 #include "heading.h"
-#include "platform/forms/dialogs.h"
-#include "platform/opengl/frame_on_screen.h"
+#include "platform/opengl/frame_economy.h"
+#include "platform/opengl/gl_context.h"
 #include "pot.h"
 #include "shot.h"
 #include "world.h"
@@ -27,45 +27,17 @@ void chaseCamera(const Tpot& pot, int width, int height) {
               pot.x, 0.1, pot.z, 0, 1, 0);
 }
 
-// Everything a tick's picture depends on beyond the fixed world: the teapots' poses, their balls,
-// the window's sizes and the boxes open over it. Two ticks with equal pictures draw the same pixels.
-struct Picture {
-    struct Pose {
-        std::int32_t angle;
-        std::uint32_t x, z;  // the floats' bits: a pose is the same only to the last bit
-        std::uint8_t ballActive;
-        bool operator==(const Pose&) const = default;
-    };
-    Pose right, left;
-    int width, height, clientWidth, clientHeight, openBoxes;
-    bool operator==(const Picture&) const = default;
-
-    bool ballInFlight() const { return right.ballActive == 1 || left.ballActive == 1; }
-};
-
-Picture::Pose poseOf(const Tpot& pot) {
-    return {pot.angle, std::bit_cast<std::uint32_t>(pot.x), std::bit_cast<std::uint32_t>(pot.z), pot.shot->active};
+// What the tick's frame shows of the world: the teapots' poses, to the last bit of their floats, and
+// their balls. A ball in flight is flown on as it is drawn.
+platform::Scene sceneOf(const Tpot& right, const Tpot& left) {
+    platform::Scene scene;
+    for (const Tpot* pot : {&right, &left}) {
+        scene.key.insert(scene.key.end(), {static_cast<std::uint32_t>(pot->angle), std::bit_cast<std::uint32_t>(pot->x),
+                                           std::bit_cast<std::uint32_t>(pot->z), pot->shot->active});
+        scene.movesAsItIsDrawn |= pot->shot->active == 1;
+    }
+    return scene;
 }
-
-Picture pictureOf(const TForm1& form) {
-    return {poseOf(*rightPot), poseOf(*leftPot), form.Width(), form.Height(), form.ClientWidth(), form.ClientHeight(),
-            platform::OpenMessageBoxes()};
-}
-
-// The picture of the last frame the tick presented, when there is one.
-std::optional<Picture> lastPresented;
-
-// A tick may leave out its drawing when none of it would show: with no ball in flight (its flight
-// is part of the drawing pass), while the window cannot be seen at all, or while the window still
-// shows the frame of a tick with the very same picture.
-bool drawingShowsNothingNew(const TForm1& form, const Picture& now) {
-    if (now.ballInFlight()) return false;
-    if (!platform::windowCanBeSeen(form.GetDC())) return true;
-    return now == lastPresented && platform::lastFrameStillShown(form.GetDC());
-}
-
-// The passes the tick has begun, nested ones included.
-unsigned passesBegun = 0;
 
 }  // namespace
 
@@ -75,7 +47,6 @@ void TForm1::TimerTimer(platform::TObject*) {
     if (!worldComplete()) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         platform::swapBuffers(GetDC());
-        lastPresented.reset();
         return;
     }
 
@@ -105,10 +76,13 @@ void TForm1::TimerTimer(platform::TObject*) {
     }
     if (ip.states.contains(InputState::Button6)) leftPot->shot->fire(*leftPot);
 
-    const Picture picture = pictureOf(*this);
-    if (drawingShowsNothingNew(*this, picture)) return;
+    showViews();
+}
 
-    const unsigned pass = ++passesBegun, resizes = resizesHandled;
+void TForm1::showViews() {
+    const std::optional<platform::FramePass> pass = platform::frameToDraw(*this, sceneOf(*rightPot, *leftPot));
+    if (!pass) return;
+
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The renderer's threads rasterise what has been sent at each flush while this thread goes on
     // sending the rest: the clear, then the right view, overlap the sending of what follows.
@@ -129,11 +103,5 @@ void TForm1::TimerTimer(platform::TObject*) {
 
     glPopMatrix();
     platform::swapBuffers(GetDC());
-    // A message opened during the pass ran ticks and perhaps a resize underneath it, which left
-    // other viewports and matrices to the rest of the pass: what that frame drew is not known.
-    const bool wholeViewsDrawn = pass == passesBegun && resizes == resizesHandled;
-    if (wholeViewsDrawn)
-        lastPresented = picture;
-    else
-        lastPresented.reset();
+    platform::notePresented(*pass);
 }
