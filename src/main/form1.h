@@ -21,8 +21,9 @@ public:
     void TimerTimer(platform::TObject* Sender);
 
     // Clears the window, draws both chase views and swaps them in, unless the window already shows
-    // that very frame (the frame economy of platform/opengl/frame_economy.h).
-    void showViews();
+    // that very frame (the frame economy of platform/opengl/frame_economy.h); false when it leaves
+    // the frame as it is.
+    bool showViews();
 
     // Draws both teapots, flies and draws every ball in flight, and draws the floor, with the
     // current viewport and camera.

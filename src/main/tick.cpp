@@ -39,6 +39,25 @@ platform::Scene sceneOf(const Tpot& right, const Tpot& left) {
     return scene;
 }
 
+// Whether, after a tick that left its drawing out, every tick to come would move nothing and leave
+// its drawing out too until the window system reports an event or a box opens or closes, so that
+// the timer may leave them out. It holds when nothing is held, as the input component last saw it,
+// and no joystick is open:
+// - A tick moves something only for a state that is on. None is on, and none goes on at a poll
+//   unless a device holds it (the union of the devices changes); the keyboard is read only while the
+//   window has the keyboard focus and no box is open. A key goes down or up on it only with an event
+//   sent to the window (a press or release, or the loss of the focus to another program's grab),
+//   and the focus and the boxes change only with an event or a box opened or closed. An open
+//   joystick is read, not waited on, so with one open the ticks go on.
+// - No ball is in flight (one would have been drawn, and drawing it flies it), and none is fired:
+//   firing is a state that is on. Nothing else moves the world.
+// - This tick left its drawing out, so by the frame economy's rules the window shows its picture;
+//   each thing that could undo that (the window's sizes, a box, an exposure, any change to the
+//   window's state) is an event or a box, and the picture stays as it is while nothing moves.
+bool nothingCanChangeUntilAnEvent(const TDXInput& ip) {
+    return ip.states.empty() && ip.previousStates.empty() && !ip.Joystick.opened();
+}
+
 }  // namespace
 
 void TForm1::TimerTimer(platform::TObject*) {
@@ -76,12 +95,12 @@ void TForm1::TimerTimer(platform::TObject*) {
     }
     if (ip.states.contains(InputState::Button6)) leftPot->shot->fire(*leftPot);
 
-    showViews();
+    if (!showViews() && nothingCanChangeUntilAnEvent(ip)) Timer.RestUntilEvent();
 }
 
-void TForm1::showViews() {
+bool TForm1::showViews() {
     const std::optional<platform::FramePass> pass = platform::frameToDraw(*this, sceneOf(*rightPot, *leftPot));
-    if (!pass) return;
+    if (!pass) return false;
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The renderer's threads rasterise what has been sent at each flush while this thread goes on
@@ -104,4 +123,5 @@ void TForm1::showViews() {
     glPopMatrix();
     platform::swapBuffers(GetDC());
     platform::notePresented(*pass);
+    return true;
 }
