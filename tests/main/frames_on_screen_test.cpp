@@ -1,0 +1,128 @@
+// What the game's window shows on the screen, read back from the X server after every tick, while
+// both players turn and a ball flies and the window is resized from outside: each frame equals a
+// fresh drawing of the same moment (the plain drawing, swapped in and read back the same way),
+// whether SDL or the renderer learns of the new size first. Then, with nothing moving, the idle
+// window shows a fresh drawing too, after a resize as well. The game's main window is built as at
+// launch and shown restored; its timer is stopped while the test runs the ticks itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include "hidden_game.h"
+#include "main/form1.h"
+#include "main/pot.h"
+#include "main/shot.h"
+#include "main/world.h"
+#include "plain_drawing.h"
+#include "platform/forms/application.h"
+#include "platform/opengl/gl_context.h"
+#include "scripted_input.h"
+#include "support/desktop.h"
+#include "support/resize_behind_sdl.h"
+#include "support/window_contents.h"
+
+namespace {
+
+class GameEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(launchHiddenGame()); }
+};
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+
+struct Pose {
+    std::int32_t angle;
+    float x, z;
+};
+void place(Tpot& pot, const Pose& p) { pot.angle = p.angle, pot.x = p.x, pot.z = p.z; }
+
+// A fresh drawing of the moment a tick has just drawn: the teapots where the tick's moves put them,
+// the balls where they were before its pass flew them, drawn by the plain steps, swapped in and read
+// back from the screen. The world is left as the tick left it.
+WindowContents freshDrawing(const tshoot& rightBallBefore, const tshoot& leftBallBefore) {
+    const tshoot rightBall = *rightPot->shot, leftBall = *leftPot->shot;
+    *rightPot->shot = rightBallBefore;
+    *leftPot->shot = leftBallBefore;
+    plainDrawing();
+    platform::swapBuffers(Form1->GetDC());
+    *rightPot->shot = rightBall;
+    *leftPot->shot = leftBall;
+    return windowContents(*Form1);
+}
+
+class FramesOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(worldComplete());
+        ASSERT_TRUE(showRestored(*Form1)) << "the window stands restored on the screen";
+        Form1->Timer.SetEnabled(false);  // ticks come from the test alone
+        ASSERT_TRUE(pumpUntil([] { return windowContents(*Form1).width > 0; }));
+    }
+    void TearDown() override { Form1->Timer.SetEnabled(true); }
+
+    // Runs one tick in which both players turn, and compares what the screen shows after it with a
+    // fresh drawing of that moment.
+    long tickAgainstFreshDrawing() {
+        const tshoot rightBall = *rightPot->shot, leftBall = *leftPot->shot;
+        input_.play({{InputState::Right, InputState::Button3}, {}});
+        Form1->TimerTimer(nullptr);
+        const WindowContents shown = windowContents(*Form1);
+        return differingPixels(shown, freshDrawing(rightBall, leftBall));
+    }
+
+    ScriptedInput input_;
+    ScriptedInputInPlace inPlace_{Form1->ip, input_};
+};
+
+TEST_F(FramesOnScreen, EqualAFreshDrawingInEveryFrameWhileTheWindowIsResizedFromOutside) {
+    place(*rightPot, {0, 0, 0});
+    place(*leftPot, {180, 3, 6});
+    // A ball flying away from both, far from any hit.
+    rightPot->shot->fire(*rightPot);
+    rightPot->shot->angle = 200;
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(tickAgainstFreshDrawing(), 0) << "before any resize";
+
+    struct Resize {
+        int width, height;
+        bool behindSDL;  // the renderer sees the new size before SDL has read the event
+    };
+    const Resize resizes[] = {{700, 500, true},   {900, 620, false}, {640, 420, true}, {641, 419, true},
+                              {1000, 700, false}, {800, 300, true},  {500, 650, true}, {900, 610, false}};
+    for (const Resize& r : resizes) {
+        SCOPED_TRACE(std::to_string(r.width) + " x " + std::to_string(r.height) +
+                     (r.behindSDL ? ", behind SDL's back" : ", read by SDL first"));
+        ASSERT_TRUE(resizeBehindSDL(*Form1, r.width, r.height));
+        if (!r.behindSDL) {
+            ASSERT_TRUE(pumpUntil([&] { return Form1->ClientWidth() == r.width && Form1->ClientHeight() == r.height; }));
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(tickAgainstFreshDrawing(), 0) << "frame " << frame << " after the resize";
+            // Between the frames SDL reads what has come.
+            pumpFor(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_EQ(rightPot->shot->active, 1) << "the ball flew all the while";
+}
+
+// Nothing held, nothing in flight: the game's own timer runs, comes to rest, and the window shows a
+// fresh drawing; resized behind SDL's back while it rests, it wakes and shows one at the new size.
+TEST_F(FramesOnScreen, IdleTheWindowShowsAFreshDrawingAlsoAfterAResizeBehindSDL) {
+    for (Tpot* pot : {rightPot, leftPot}) *pot->shot = tshoot{};
+    place(*rightPot, {30, 1, 1});
+    place(*leftPot, {200, 2, 3});
+    Form1->Timer.SetEnabled(true);
+    for (auto [width, height] : {std::pair{760, 520}, std::pair{1020, 610}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(pumpUntil([] { return Form1->Timer.Resting(); })) << "the idle game comes to rest";
+        ASSERT_TRUE(resizeBehindSDL(*Form1, width, height));
+        ASSERT_TRUE(pumpUntil([&] {
+            return Form1->ClientWidth() == width && Form1->ClientHeight() == height && Form1->Timer.Resting();
+        })) << "SDL reads the new size and the game comes to rest again";
+        const WindowContents shown = windowContents(*Form1);
+        const tshoot none{};
+        EXPECT_EQ(differingPixels(shown, freshDrawing(none, none)), 0);
+    }
+}
+
+}  // namespace
