@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "main/world.h"
 #include "plain_drawing.h"
 #include "platform/forms/application.h"
+#include "platform/opengl/frame_economy.h"
 #include "platform/opengl/gl_context.h"
 #include "scripted_input.h"
 #include "support/desktop.h"
@@ -123,6 +125,45 @@ TEST_F(FramesOnScreen, IdleTheWindowShowsAFreshDrawingAlsoAfterAResizeBehindSDL)
         const tshoot none{};
         EXPECT_EQ(differingPixels(shown, freshDrawing(none, none)), 0);
     }
+}
+
+// The frame economy asked directly, on the shown window: a picture swapped in by a pass that
+// nothing interrupted is on screen, and a tick of that picture may leave its drawing out; a frame
+// whose pass ran another pass inside it (as a box opened during a pass runs ticks) is not taken
+// for its picture, whatever that other pass drew.
+TEST_F(FramesOnScreen, AFrameWhosePassRanAnotherIsNotTakenForItsPicture) {
+    auto swapIn = [](const platform::FramePass& pass) {
+        platform::swapBuffers(Form1->GetDC());
+        platform::notePresented(pass);
+    };
+    const platform::Scene a{{1, 2, 3}, false}, b{{4, 5, 6}, false};
+    int drawn = 0;
+    for (std::optional<platform::FramePass> pass; (pass = platform::frameToDraw(*Form1, a)) && drawn < 5; ++drawn)
+        swapIn(*pass);
+    ASSERT_LT(drawn, 5) << "a picture swapped in whole comes to be on screen";
+
+    const std::optional<platform::FramePass> outer = platform::frameToDraw(*Form1, b);
+    ASSERT_TRUE(outer);
+    const std::optional<platform::FramePass> inner = platform::frameToDraw(*Form1, b);
+    ASSERT_TRUE(inner);
+    swapIn(*inner);
+    swapIn(*outer);
+    EXPECT_TRUE(platform::frameToDraw(*Form1, b)) << "the frame of the interrupted pass is drawn again";
+}
+
+// After a new size the renderer may have drawn the first frame swapped at another size than SDL's:
+// only from the second frame swapped at the size on is the picture on screen.
+TEST_F(FramesOnScreen, AfterANewSizeTheSecondFrameSwappedIsTheFirstOnScreen) {
+    const platform::Scene a{{7, 8, 9}, false};
+    ASSERT_TRUE(resizeBehindSDL(*Form1, 610, 430));
+    ASSERT_TRUE(pumpUntil([] { return Form1->ClientWidth() == 610 && Form1->ClientHeight() == 430; }));
+    for (int swapped = 0; swapped < 2; ++swapped) {
+        const std::optional<platform::FramePass> pass = platform::frameToDraw(*Form1, a);
+        ASSERT_TRUE(pass) << "after " << swapped << " frames swapped at the new size";
+        platform::swapBuffers(Form1->GetDC());
+        platform::notePresented(*pass);
+    }
+    EXPECT_FALSE(platform::frameToDraw(*Form1, a)) << "the second frame is on screen";
 }
 
 }  // namespace
