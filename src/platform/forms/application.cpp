@@ -133,7 +133,8 @@ void TApplication::HandleMessage() {
     if (!received && timeout != 0) received = waitEvent(event, timeout);
     // Whatever can change what a tick sees comes as an SDL event: keys, focus, exposure and sizes as
     // SDL's own events, and every other event the window system sends as one of its own where they
-    // are switched on (below), such as another program's grab of the keyboard, which SDL lets pass.
+    // are switched on (Initialize), such as another program's grab of the keyboard, which SDL lets
+    // pass.
     // Any event ends the timers' rests.
     if (received)
         for (TTimer* timer : timers_) timer->endRestIf(true, monotonicNanos());

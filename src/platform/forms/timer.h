@@ -36,7 +36,7 @@ public:
     bool Resting() const { return resting_; }
 
     // Used by the message loop.
-    // Nanoseconds from `now` to the next tick; negative when the timer is not armed.
+    // Nanoseconds from `now` to the next tick; negative when the timer is not armed or rests.
     TickSchedule::Nanos wait(TickSchedule::Nanos now) const;
     // Runs the handler if a tick is due and the timer does not rest; an error it raises is shown in
     // the error box.
