@@ -114,7 +114,8 @@ TEST_F(FramesOnScreen, IdleTheWindowShowsAFreshDrawingAlsoAfterAResizeBehindSDL)
     place(*rightPot, {30, 1, 1});
     place(*leftPot, {200, 2, 3});
     Form1->Timer.SetEnabled(true);
-    for (auto [width, height] : {std::pair{760, 520}, std::pair{1020, 610}}) {
+    for (auto [w, h] : {std::pair{760, 520}, std::pair{1020, 610}}) {
+        const int width = w, height = h;
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         ASSERT_TRUE(pumpUntil([] { return Form1->Timer.Resting(); })) << "the idle game comes to rest";
         ASSERT_TRUE(resizeBehindSDL(*Form1, width, height));
