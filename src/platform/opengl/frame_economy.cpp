@@ -24,7 +24,9 @@
 // 3. That frame's pass was whole: no other pass began between its start and its swap (a box opened
 //    during the pass runs ticks nested in its loop that draw frames of their own) and no window event
 //    came meanwhile (a resize under the box runs the resize handler, which resets the viewport and
-//    projection for the rest of the pass, and the rest is drawn anywhere).
+//    projection for the rest of the pass, and the rest is drawn anywhere). In the game a box opens
+//    during a pass only when a ball in flight hits, and no later picture equals one with a ball in
+//    flight; the rule keeps the economy right without leaning on that.
 // 4. The window shows that frame untouched. It does from the swap until the window system touches
 //    the window: a part exposed (painted with the background), a new size, shown, hidden, minimised,
 //    maximised or restored. Each of these comes as a window event and forgets the frame, as does a
