@@ -16,6 +16,8 @@ public:
     // Opens the joystick `ID` among those attached now, if there is one. Later calls change nothing.
     void Open();
     void Close() { device_.reset(); }
+    // Whether a device is open, to be read at each poll.
+    bool opened() const { return device_ && device_->opened(); }
 
 protected:
     TInputStates read() override;

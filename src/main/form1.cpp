@@ -74,7 +74,6 @@ void TForm1::FormKeyDown(platform::TObject*, std::uint16_t& Key, platform::TShif
 void TForm1::FormPaint(platform::TObject*) {}
 
 void TForm1::FormResize(platform::TObject*) {
-    ++resizesHandled;
     glViewport(0, 0, ClientWidth(), ClientHeight());
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

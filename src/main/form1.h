@@ -20,8 +20,10 @@ public:
     void FormResize(platform::TObject* Sender);
     void TimerTimer(platform::TObject* Sender);
 
-    // How many size changes of the window FormResize has handled.
-    unsigned resizesHandled = 0;
+    // Clears the window, draws both chase views and swaps them in, unless the window already shows
+    // that very frame (the frame economy of platform/opengl/frame_economy.h); false when it leaves
+    // the frame as it is.
+    bool showViews();
 
     // Draws both teapots, flies and draws every ball in flight, and draws the floor, with the
     // current viewport and camera.

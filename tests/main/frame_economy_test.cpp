@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "hidden_game.h"
+#include "plain_drawing.h"
 #include "main/form1.h"
 #include "main/heading.h"
 #include "main/hit_rule.h"
@@ -30,6 +31,7 @@
 #include "platform/forms/dialogs.h"
 #include "platform/opengl/gl_context.h"
 #include "shapes/teapot.h"
+#include "support/resize_behind_sdl.h"
 #include "texture/texture.h"
 
 namespace {
@@ -42,78 +44,6 @@ public:
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
 
-// The chase camera as the tick's steps give it.
-void chaseCamera(const Tpot& pot, int width, int height) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45, static_cast<double>(static_cast<long double>(width) / height), 0.1, 10);
-    long double a = radians(pot.angle);
-    gluLookAt(static_cast<double>(pot.x - 0.4L * std::sin(a)), 0.1, static_cast<double>(pot.z - 0.4L * std::cos(a)),
-              pot.x, 0.1, pot.z, 0, 1, 0);
-}
-
-// A teapot drawn as the game places it, every triangle of the model, whatever the camera.
-void wholeTeapot(const Tpot& pot) {
-    glPushMatrix();
-    glColor3f(1, 1, 1);
-    glTranslatef(pot.x, 0.035f, pot.z);
-    glRotatef(static_cast<float>(wrappingSub(pot.angle, 90)), 0, 1, 0);
-    pot.tex->enable();
-    solidTeapot(0.05);
-    pot.tex->disable();
-    glPopMatrix();
-}
-
-// The floor: the floor image tiled 200 times along each side.
-void plainFloor() {
-    glColor3f(1, 1, 1);
-    floorTexture->enable();
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex3f(-10, 0, -10);
-    glTexCoord2f(0, 200);
-    glVertex3f(-10, 0, 10);
-    glTexCoord2f(200, 200);
-    glVertex3f(10, 0, 10);
-    glTexCoord2f(200, 0);
-    glVertex3f(10, 0, -10);
-    glEnd();
-    floorTexture->disable();
-}
-
-// The scene of one view in the scene routine's order, by this test's own steps: both teapots whole
-// (none left out, none in part), the balls in flight flown on and drawn (no pose comes near a hit),
-// the floor.
-void plainScene() {
-    wholeTeapot(*rightPot);
-    wholeTeapot(*leftPot);
-    for (tshoot* ball : {rightPot->shot, leftPot->shot}) {
-        if (ball->active != 1) continue;
-        ball->advance();
-        ball->draw();
-    }
-    plainFloor();
-}
-
-// The tick's drawing step for step: the whole window cleared, then each view's viewport, chase
-// camera and plain scene, in OpenGL's own texture environment (each texel times the current colour).
-void plainDrawing() {
-    GLint environment = 0;
-    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-    const int w = Form1->Width(), h = Form1->Height(), q = h / 5, half = w / 2;
-    glViewport(half, q, half, 3 * q);
-    chaseCamera(*rightPot, w, h);
-    plainScene();
-    glViewport(0, q, half, 3 * q);
-    chaseCamera(*leftPot, w, h);
-    plainScene();
-    glPopMatrix();
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
-}
-
 // The whole window's pixels. Mesa's software renderer keeps the back buffer's contents through a
 // swap, so a tick's frame is read from it afterwards as the plain drawing's is.
 std::vector<std::uint8_t> readBuffer(GLenum which) {
@@ -124,6 +54,15 @@ std::vector<std::uint8_t> readBuffer(GLenum which) {
     glReadBuffer(which);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// The back buffer's pixels over `width` x `height` from its bottom left corner.
+std::vector<std::uint8_t> readBufferOfSize(GLenum which, int width, int height) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    glReadBuffer(which);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 
@@ -349,6 +288,54 @@ TEST(TickPictureAfterAWinMessage, IsThePlainDrawingAgainAfterAResizeUnderTheMess
         EXPECT_EQ(tickAgainstPlainDrawing(next), 0u) << "frame " << compared << " after the message";
         ++compared;
     }
+    restore(before);
+}
+
+// The window given a new size from outside between one tick's swap and the next tick, as a window
+// manager or a user resizes it: the renderer asks the X server for the window's size at the frame's
+// first drawing, and here the server's event for the new size has been read into Xlib's queue (by
+// the round trips that wait for the size) where SDL has not seen it. The tick draws at SDL's sizes
+// into the renderer's new buffer, whose contents are undefined: its frame, read whole at the size
+// the renderer draws at, is the plain drawing, with no part left from an earlier frame or from none.
+TEST(TickPictureAfterAResizeBehindSDL, IsThePlainDrawingInTheWholeOfTheRenderersNewBuffer) {
+    ASSERT_TRUE(worldComplete());
+    const World before = saved();
+    resizeWindow(1280, 701);
+    Poses random(24);
+    auto nextPose = [&] {
+        World pose = random.next();
+        while (!farFromHits(pose)) pose = random.next();
+        return pose;
+    };
+    // Frames drawn at one size, as many as any trust in the back buffer could ask for.
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(tickAgainstPlainDrawing(nextPose()), 0u) << "before the resize";
+
+    const int sdlWidth = Form1->ClientWidth(), sdlHeight = Form1->ClientHeight();
+    // Larger, then smaller than SDL's size, then both at once.
+    for (auto [width, height] : {std::pair{1400, 800}, std::pair{1100, 650}, std::pair{1500, 600}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        // One tick's swap, and nothing drawn after it: the next drawing asks the server for the size.
+        restore(nextPose());
+        Form1->TimerTimer(nullptr);
+        ASSERT_TRUE(resizeBehindSDL(*Form1, width, height)) << "the X server never gave the window its new size";
+        ASSERT_EQ(Form1->ClientWidth(), sdlWidth) << "SDL has not read the event";
+        ASSERT_EQ(Form1->ClientHeight(), sdlHeight);
+
+        const World pose = nextPose();
+        restore(pose);
+        Form1->TimerTimer(nullptr);
+        const std::vector<std::uint8_t> tick = readBufferOfSize(GL_BACK, width, height);
+        restore(pose);
+        plainDrawing();
+        const std::vector<std::uint8_t> plain = readBufferOfSize(GL_BACK, width, height);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != tick[i];
+        EXPECT_EQ(differing, 0u) << "bytes differ";
+    }
+    // SDL reads the last size, and the next frames are the plain drawing at it.
+    platform::Application.HandleMessage();
+    resizeWindow(1280, 701);
+    EXPECT_EQ(tickAgainstPlainDrawing(nextPose()), 0u) << "after SDL has read the events";
     restore(before);
 }
 

@@ -62,4 +62,19 @@ TEST(TickSchedule, WaitEndsExactlyAtTheDeadline) {
     for (const Case& c : cases) EXPECT_TRUE(schedule.due(c.now + c.wait)) << c.now;
 }
 
+// Ticks left out while nothing could change move the deadline on by whole periods only: the first
+// tick after them comes at the first point of the grid at or after the moment they end.
+TEST(TickSchedule, SkippedTicksLeaveTheGridWhereItWas) {
+    struct Case {
+        platform::TickSchedule::Nanos until, deadline;
+    } cases[] = {{5 * ms, 10 * ms},   {10 * ms, 10 * ms},      {10 * ms + 1, 20 * ms},
+                 {57 * ms, 60 * ms},  {60 * ms, 60 * ms},      {12'345 * ms + 7, 12'350 * ms}};
+    for (const Case& c : cases) {
+        platform::TickSchedule schedule(10 * ms, 0);
+        schedule.skipUntil(c.until);
+        EXPECT_EQ(schedule.deadline(), c.deadline) << c.until;
+        EXPECT_EQ(schedule.wait(c.until), c.deadline - c.until) << c.until;
+    }
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "platform/forms/event_targets.h"
 #include "platform/forms/timer.h"
 #include "platform/process/clock.h"
 #include "support/stepped_clock.h"
@@ -69,5 +71,63 @@ TEST(TimerUnarmed, DisabledOrWithoutAHandlerItNeverTicks) {
     EXPECT_TRUE(steps.empty()) << "disabled";
     EXPECT_EQ(ticks, 0);
 }
+
+// A timer whose handler says that nothing can change until an event: while it rests it delivers no
+// tick and asks the loop for no deadline, however long the rest lasts and whether or not the loop
+// looks in without an event; the first event, or a box opened or closed, ends the rest, and the
+// next tick comes at the next point of the grid, as if no tick had been left out.
+struct RestCase {
+    const char* name;
+    int eventAt;  // ms after arming
+    bool box;     // the rest ends with a box opened, not an event
+    std::vector<int> ticks;
+};
+void PrintTo(const RestCase& c, std::ostream* out) { *out << c.name; }
+
+class TimerRest : public ::testing::TestWithParam<RestCase> {};
+
+TEST_P(TimerRest, LeavesTicksOutUntilAnEventOrABoxThenTicksOnItsGrid) {
+    struct Box : platform::detail::EventTarget {
+        SDL_Window* sdlWindow() const override { return nullptr; }
+        void handleEvent(const SDL_Event&) override {}
+    } box;
+    const RestCase& c = GetParam();
+    platform::TTimer timer;
+    timer.SetEnabled(false);
+    int handled = 0;
+    timer.SetOnTimer([&](platform::TObject*) {
+        if (++handled == 1) timer.RestUntilEvent();  // the first tick finds nothing to change
+    });
+    timer.SetInterval(10);
+    std::int64_t start = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::int64_t before = platform::monotonicNanos();
+        timer.SetEnabled(true);
+        start = platform::monotonicNanos();
+        if (start - before < stepped::kMs) break;
+        timer.SetEnabled(false);
+    }
+    std::vector<int> ticks;
+    for (int step = 0; step <= 3000; ++step) {
+        const std::int64_t now = start + step * stepped::kMs;
+        if (step == c.eventAt && c.box) platform::detail::pushModal(&box);
+        timer.endRestIf(step == c.eventAt && !c.box, now);
+        if (step > 10 && step < c.eventAt) {
+            EXPECT_EQ(timer.wait(now), -1) << "no deadline while it rests, at " << step;
+        }
+        const bool due = timer.wait(now) == 0;
+        timer.deliverIfDue(now);
+        if (due) ticks.push_back(step);
+        if (ticks.size() == c.ticks.size()) break;
+    }
+    platform::detail::popModal(&box);
+    EXPECT_EQ(ticks, c.ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rests, TimerRest,
+                         ::testing::Values(RestCase{"EventBetweenGridPoints", 1357, false, {10, 1360, 1370, 1380}},
+                                           RestCase{"EventJustBeforeAGridPoint", 39, false, {10, 40, 50}},
+                                           RestCase{"BoxOpened", 1999, true, {10, 2000, 2010}}),
+                         [](const ::testing::TestParamInfo<RestCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,6 +24,9 @@ TApplication Application;
 
 namespace {
 
+// The longest the message loop waits at a time.
+constexpr TickSchedule::Nanos kLongestWaitNs = 1'000'000'000;
+
 bool isSet(const char* variable) {
     const char* value = SDL_getenv(variable);
     return value && *value;
@@ -115,15 +118,26 @@ void TApplication::Run() {
 
 void TApplication::HandleMessage() {
     auto now = monotonicNanos();
-    TickSchedule::Nanos timeout = -1;  // no timer armed: no limit
+    for (TTimer* timer : timers_) timer->endRestIf(false, now);
+    TickSchedule::Nanos timeout = -1;  // no timer armed, or all at rest: no deadline
     for (TTimer* timer : timers_) {
         TickSchedule::Nanos wait = timer->wait(now);
         if (wait >= 0 && (timeout < 0 || wait < timeout)) timeout = wait;
     }
+    // Even with no deadline the wait ends now and then: SDL turns a signal into a quit request only
+    // as it reads events, and a signal that comes just before the wait begins does not end it.
+    if (timeout < 0) timeout = kLongestWaitNs;
     detail::noteWindowManagerOnce(detail::anyTargetWindow());
     SDL_Event event;
     bool received = SDL_PollEvent(&event) == 1;
     if (!received && timeout != 0) received = waitEvent(event, timeout);
+    // Whatever can change what a tick sees comes as an SDL event: keys, focus, exposure and sizes as
+    // SDL's own events, and every other event the window system sends as one of its own where they
+    // are switched on (Initialize), such as another program's grab of the keyboard, which SDL lets
+    // pass.
+    // Any event ends the timers' rests.
+    if (received)
+        for (TTimer* timer : timers_) timer->endRestIf(true, monotonicNanos());
     while (received && !terminated_) {
         if (event.type == SDL_QUIT)
             Terminate();

@@ -7,7 +7,7 @@
 #include "platform/forms/errors.h"
 #include "platform/forms/event_targets.h"
 #include "platform/forms/guarded_call.h"
-#include "platform/opengl/frame_on_screen_events.h"
+#include "platform/opengl/frame_economy_events.h"
 #include "platform/opengl/gl_visual.h"
 #include "platform/opengl/opengl_probe.h"
 #include "platform/window_system/window_system.h"

@@ -21,6 +21,12 @@ public:
         if (deadline_ <= now) deadline_ = now + period_;
     }
 
+    // Records that every tick due up to `now` is left out: the deadline moves on by whole periods to
+    // the first point of the grid at or after `now`.
+    void skipUntil(Nanos now) {
+        if (deadline_ < now) deadline_ += (now - deadline_ + period_ - 1) / period_ * period_;
+    }
+
     // How long to wait from `now` for the deadline, to the nanosecond.
     Nanos wait(Nanos now) const { return now >= deadline_ ? 0 : deadline_ - now; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/application.h"
+#include "platform/forms/event_targets.h"
 #include "platform/forms/guarded_call.h"
 #include "platform/process/clock.h"
 
@@ -28,6 +29,7 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
 }
 
 void TTimer::update() {
+    resting_ = false;
     if (enabled_ && interval_ != 0 && onTimer_) {
         auto period = std::max(interval_, kMinimumPeriodMs) * TickSchedule::Nanos{1'000'000};
         schedule_ = std::make_unique<TickSchedule>(period, monotonicNanos());
@@ -36,10 +38,24 @@ void TTimer::update() {
     }
 }
 
-TickSchedule::Nanos TTimer::wait(TickSchedule::Nanos now) const { return schedule_ ? schedule_->wait(now) : -1; }
+void TTimer::RestUntilEvent() {
+    if (!schedule_) return;
+    resting_ = true;
+    boxesAtRest_ = detail::modalCount();
+}
+
+TickSchedule::Nanos TTimer::wait(TickSchedule::Nanos now) const {
+    return schedule_ && !resting_ ? schedule_->wait(now) : -1;
+}
+
+void TTimer::endRestIf(bool eventCame, TickSchedule::Nanos now) {
+    if (!resting_ || (!eventCame && detail::modalCount() == boxesAtRest_)) return;
+    resting_ = false;
+    schedule_->skipUntil(now);
+}
 
 void TTimer::deliverIfDue(TickSchedule::Nanos now) {
-    if (!schedule_ || !schedule_->due(now)) return;
+    if (!schedule_ || resting_ || !schedule_->due(now)) return;
     // The deadline moves on before the handler runs, so that loops nested inside it see the next one.
     schedule_->take(now);
     TNotifyEvent handler = onTimer_;

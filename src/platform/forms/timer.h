@@ -28,11 +28,22 @@ public:
     unsigned Interval() const { return interval_; }
     bool Armed() const { return schedule_ != nullptr; }
 
+    // Called by the handler when the ticks after this one would change nothing until the window
+    // system reports an event or a box opens or closes. The timer leaves them out, and after such an
+    // event or box its next tick comes at the next point of its grid, as if none had been left out.
+    // Re-arming the timer ends the rest too.
+    void RestUntilEvent();
+    bool Resting() const { return resting_; }
+
     // Used by the message loop.
-    // Nanoseconds from `now` to the next tick; negative when the timer is not armed.
+    // Nanoseconds from `now` to the next tick; negative when the timer is not armed or rests.
     TickSchedule::Nanos wait(TickSchedule::Nanos now) const;
-    // Runs the handler if a tick is due; an error it raises is shown in the error box.
+    // Runs the handler if a tick is due and the timer does not rest; an error it raises is shown in
+    // the error box.
     void deliverIfDue(TickSchedule::Nanos now);
+    // Ends a rest when an event has come (`eventCame`) or the number of open boxes has changed since
+    // it began; the ticks left out meanwhile are skipped.
+    void endRestIf(bool eventCame, TickSchedule::Nanos now);
 
 private:
     void update();
@@ -41,6 +52,8 @@ private:
     bool enabled_ = true;
     TNotifyEvent onTimer_;
     std::unique_ptr<TickSchedule> schedule_;
+    bool resting_ = false;
+    int boxesAtRest_ = 0;
 };
 
 }  // namespace platform

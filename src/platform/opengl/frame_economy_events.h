@@ -1,7 +1,7 @@
 #pragma once
 #include <SDL2/SDL.h>
 
-// What the window's events and swaps tell about the frame on screen (frame_on_screen.h).
+// What the window's events and swaps tell the frame economy (frame_economy.h).
 namespace platform::detail {
 
 void noteWindowEvent(SDL_Window* window, const SDL_WindowEvent& event);

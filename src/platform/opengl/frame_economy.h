@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/forms/form.h"
+
+// The frame economy: a tick leaves its drawing out when the window already shows, untouched, the very
+// frame it would draw. Every rule, with the reason it holds, is in frame_economy.cpp; the window's
+// events and buffer swaps feed it (frame_economy_events.h).
+namespace platform {
+
+// What a frame shows of the program's world: a key, compared bit for bit, such that two frames drawn
+// with equal keys at the same window sizes have the same pixels; and whether drawing it moves the
+// world on, in which case it is always drawn.
+struct Scene {
+    std::vector<std::uint32_t> key;
+    bool movesAsItIsDrawn = false;
+};
+
+// A frame being drawn, from the decision to draw it to its swap.
+struct FramePass {
+    void* window;
+    std::vector<std::uint32_t> picture;  // the scene's key with the window's sizes and boxes
+    unsigned number;                     // passes begun before it, nested ones included
+    unsigned windowEvents;               // window events noted before it
+};
+
+// Nothing when the tick may leave its drawing of `scene` out: `form`'s window shows that frame
+// already, or cannot be seen at all. Otherwise the pass in which the tick draws the whole frame now.
+std::optional<FramePass> frameToDraw(const TForm& form, const Scene& scene);
+
+// The frame of `pass` has been swapped into the window.
+void notePresented(const FramePass& pass);
+
+}  // namespace platform
