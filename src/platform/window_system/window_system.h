@@ -45,10 +45,11 @@ bool keyDownNow(SDL_Window* window, SDL_Keycode key);
 void setBackgroundColour(SDL_Window* window, unsigned rgb);
 
 // What the program does with the window system's errors, set up once the video driver is started.
-// On X11 Xlib's default handlers, which end the program on any error, are replaced: an error raised
-// by an OpenGL (GLX) request means that there is no picture, said once on stderr, and every other
-// error is let go, so that no request of the program's can end it; a lost connection to the X server
-// ends the program with status 1 and one line on stderr.
+// On X11 Xlib's default handlers are replaced: an error raised by an OpenGL (GLX) request means that
+// there is no picture, said once on stderr, and the game goes on; the few errors that requests known
+// to meet them may raise (reading the check window of a window manager that has gone) are let go;
+// any other error, which leaves a window or a picture missing, ends the program with status 1 and
+// one line on stderr naming the request and the error, as a lost connection to the X server does.
 void handleWindowSystemErrors();
 
 // The keyboard after the window manager goes away or another one starts. The old one took the
