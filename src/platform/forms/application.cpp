@@ -80,6 +80,7 @@ void TApplication::Initialize() {
     std::string drivers = videoDrivers();
     if (drivers.empty()) throw Exception("cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    detail::openOnTheNamedScreen();
     beginLaunchStep("trying OpenGL within the address-space limit");
     detail::probeOpenGLWithinMemoryLimit();
     beginLaunchStep("connecting to the display");
@@ -125,6 +126,7 @@ void TApplication::HandleMessage() {
     bool received = SDL_PollEvent(&event) == 1;
     if (!received && timeout != 0) received = waitEvent(event, timeout);
     while (received && !terminated_) {
+        if (detail::isScreenChange(event)) detail::tellScreenChanged();
         if (event.type == SDL_QUIT)
             Terminate();
         else if (detail::isWindowSystemEvent(event))

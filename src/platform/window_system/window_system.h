@@ -72,4 +72,21 @@ void noteWindowManagerOnce(SDL_Window* anyWindow);
 // Called on every turn of the message loop with the window that answers keys (null: none).
 void keepKeyboardOn(SDL_Window* window);
 
+// Monitors.
+
+// Before the window system is started (a display named but not yet opened): the windows are to
+// open on the screen that the display's name gives, such as the second of DISPLAY=:0.1.
+void openOnTheNamedScreen();
+
+// The bounds of the monitor that shows most of the window (for a window on none, the nearest), as
+// they are now; false when nothing can be told.
+bool monitorOf(SDL_Window* window, SDL_Rect& bounds);
+
+// Asks the window system to tell of changes of the monitors (a new mode, place, or one plugged in
+// or out) on the window's screen; later calls do nothing.
+void watchScreenChanges(SDL_Window* window);
+
+// Whether the event tells of such a change.
+bool isScreenChange(const SDL_Event& event);
+
 }  // namespace platform::detail

@@ -27,5 +27,10 @@ bool isWindowManagerEvent(const SDL_Event& event);
 void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow);
 void noteWindowManagerOnce(SDL_Window* anyWindow);
 void keepKeyboardOn(SDL_Window* window);
+bool monitorOf(SDL_Window* window, SDL_Rect& bounds);
+void watchScreenChanges(SDL_Window* window);
+bool isScreenChangeEvent(const SDL_Event& event);
+// Before SDL starts: keeps it to the screen that DISPLAY names (its number after the dot).
+void keepToTheNamedScreen();
 
 }  // namespace platform::detail::x11
