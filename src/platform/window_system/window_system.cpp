@@ -12,6 +12,12 @@ FrameExtents requestFrameExtents(SDL_Window* window) {
     return x11::isX11Window(window) ? x11::requestFrameExtents(window) : FrameExtents{};
 }
 
+bool measureFrame(SDL_Window* window, SDL_Rect& outer, FrameExtents& extents) {
+    if (x11::isX11Window(window)) return x11::measureFrame(window, outer, extents);
+    extents = {};
+    return false;
+}
+
 void markAsDialog(SDL_Window* window) {
     if (x11::isX11Window(window)) x11::markAsDialog(window);
 }

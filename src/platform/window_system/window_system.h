@@ -12,6 +12,12 @@ namespace platform::detail {
 // asked for before the window is first shown.
 FrameExtents requestFrameExtents(SDL_Window* window);
 
+// The frame that the window manager has put around a shown window, measured from the windows the
+// frame is made of, for window managers that announce neither their frames nor maximising (twm):
+// its outer rectangle on the screen and how far it reaches beyond the client area on each side.
+// False for a window without a frame.
+bool measureFrame(SDL_Window* window, SDL_Rect& outer, FrameExtents& extents);
+
 // Marks a not yet shown window as a dialog for the window manager, with a dialog's frame: no
 // minimise or maximise button.
 void markAsDialog(SDL_Window* window);

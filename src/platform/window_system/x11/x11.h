@@ -13,6 +13,7 @@ bool isX11Window(SDL_Window* window);
 bool isX11Driver();
 
 FrameExtents requestFrameExtents(SDL_Window* window);
+bool measureFrame(SDL_Window* window, SDL_Rect& outer, FrameExtents& extents);
 void markAsDialog(SDL_Window* window);
 void setTransientFor(SDL_Window* window, SDL_Window* owner);
 // Which window manager runs on the window's screen (its check window); 0 when none does.
