@@ -66,14 +66,18 @@ bool openGLStartsInAChild(const char* renderThreads) {
 void probeOpenGLWithinMemoryLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-    if (openGLStartsInAChild(nullptr)) return;
     // The software renderer starts a render thread for each processor, each with a stack of its
     // own: on a machine with many processors they alone can take more than the limit leaves. Fewer
-    // threads draw the same pixels, more slowly; a number the player chose is kept.
-    if (!SDL_getenv("LP_NUM_THREADS")) {
-        for (const char* threads : {"4", "1"}) {
+    // threads draw the same pixels, more slowly, and none (the main thread draws) takes least of
+    // all; each is tried in turn, from the most, and the first that fits is kept. Whether one fits
+    // grows with the limit, so a larger limit never gets a refusal where a smaller one draws. A
+    // number the player chose is kept.
+    if (const char* chosen = SDL_getenv("LP_NUM_THREADS")) {
+        if (openGLStartsInAChild(chosen)) return;
+    } else {
+        for (const char* threads : {static_cast<const char*>(nullptr), "4", "1", "0"}) {
             if (openGLStartsInAChild(threads)) {
-                SDL_setenv("LP_NUM_THREADS", threads, 1);
+                if (threads) SDL_setenv("LP_NUM_THREADS", threads, 1);
                 return;
             }
         }
