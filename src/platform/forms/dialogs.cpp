@@ -200,13 +200,15 @@ private:
     // dialog (none without one) is taken off before it is shown. A box larger than the monitor keeps
     // its top-left corner on it.
     void centreOnTheGamesMonitor() {
-        SDL_Window* main = Application.MainForm ? static_cast<SDL_Window*>(Application.MainForm->nativeWindow()) : nullptr;
+        SDL_Window* main =
+            Application.MainForm ? static_cast<SDL_Window*>(Application.MainForm->nativeWindow()) : nullptr;
         SDL_Rect monitor;
         if (!detail::monitorOf(main ? main : window_, monitor)) return;
         int width = 0, height = 0;
         SDL_GetWindowSize(window_, &width, &height);
         int outerW = width + frame_.left + frame_.right, outerH = height + frame_.top + frame_.bottom;
-        int x = monitor.x + std::max(0, (monitor.w - outerW) / 2), y = monitor.y + std::max(0, (monitor.h - outerH) / 2);
+        int x = monitor.x + std::max(0, (monitor.w - outerW) / 2);
+        int y = monitor.y + std::max(0, (monitor.h - outerH) / 2);
         // Once the box is shown in its frame, SDL places the client area, not the frame.
         if (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) {
             x += frame_.left;
