@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "duelists.h"
@@ -62,22 +65,30 @@ xtest::Rect outerRect(const xtest::Client& x, Window w) {
                                          << ", bottom " << bottom;
 }
 
+struct MonitorsCase {
+    const char* name;
+    std::vector<std::string> xrandr;  // what makes the monitors
+    xtest::Rect right;                // the right-hand monitor
+};
+void PrintTo(const MonitorsCase& c, std::ostream* out) { *out << c.name; }
+
+class TwoMonitors : public ::testing::TestWithParam<MonitorsCase> {};
+
 // Two monitors side by side, the game maximised on the right one: the win message opens centred on
-// the right one, where the player looks.
-TEST(TwoMonitors, TheWinMessageOpensOnTheMonitorOfTheMaximisedGame) {
+// the right one, where the player looks, not on the left one nor across the seam.
+TEST_P(TwoMonitors, TheWinMessageOpensOnTheMonitorOfTheMaximisedGame) {
     xtest::DummyXorg server;
     if (!server.ok()) GTEST_SKIP() << server.whyNot();
-    ASSERT_TRUE(server.xrandr("--addmode DUMMY1 1024x768"));
-    ASSERT_TRUE(server.xrandr("--output DUMMY0 --mode 1024x768 --output DUMMY1 --mode 1024x768 --right-of DUMMY0"));
-    const xtest::Rect right{1024, 0, 1024, 768};
+    for (const std::string& arguments : GetParam().xrandr) ASSERT_TRUE(server.xrandr(arguments)) << arguments;
+    const xtest::Rect right = GetParam().right;
     xtest::Client x(server.display());
-    ASSERT_TRUE(xtest::waitUntil([&] { return screenNow(x).width == 2048; }));
+    ASSERT_TRUE(xtest::waitUntil([&] { return screenNow(x).width == right.x + right.width; }));
     xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launchOn(server.display()));
     auto main = x.waitForWindow(game.pid(), kCaption);
     ASSERT_TRUE(main);
     ASSERT_TRUE(xtest::waitUntil([&] { return x.hasState(*main, "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
     // Moved onto the right monitor, the window manager maximises it there.
-    x.xdotool("windowmove " + std::to_string(*main) + " 1300 100");
+    x.xdotool("windowmove " + std::to_string(*main) + " " + std::to_string(right.x + 200) + " 100");
     ASSERT_TRUE(xtest::waitUntil([&] {
         xtest::Rect r = x.clientRect(*main);
         return r.x >= right.x && r.width == right.width && x.hasState(*main, "_NET_WM_STATE_MAXIMIZED_HORZ");
@@ -98,6 +109,20 @@ TEST(TwoMonitors, TheWinMessageOpensOnTheMonitorOfTheMaximisedGame) {
     x.xdotool("key Escape");
     EXPECT_EQ(game.waitForExit(10s), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, TwoMonitors,
+    ::testing::Values(
+        MonitorsCase{"TwoOutputs",
+                     {"--addmode DUMMY1 1024x768",
+                      "--output DUMMY0 --mode 1024x768 --output DUMMY1 --mode 1024x768 --right-of DUMMY0"},
+                     {1024, 0, 1024, 768}},
+        // One output that the user has split into two monitors.
+        MonitorsCase{"OneOutputSplit",
+                     {"--addmode DUMMY0 1920x1080", "--output DUMMY0 --mode 1920x1080",
+                      "--setmonitor left 960/254x1080/286+0+0 DUMMY0", "--setmonitor right 960/254x1080/286+960+0 none"},
+                     {960, 0, 960, 1080}}),
+    [](const ::testing::TestParamInfo<MonitorsCase>& info) { return std::string(info.param.name); });
 
 // The screen shrinks under an open box (the error box of a launch without textures, centred on the
 // large screen, lies beyond the small one's edge): the box comes back onto the screen, centred, and
