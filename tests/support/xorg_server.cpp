@@ -115,6 +115,7 @@ DummyXorg::DummyXorg() {
         std::string errors;
         for (std::string line; std::getline(in, line);)
             if (line.rfind("(EE)", 0) == 0 && line.size() > 5) errors += " " + line.substr(5);
+        if (errors.empty()) errors = " it left no errors in a log (xserver-xorg-core and xserver-xorg-video-dummy)";
         whyNot_ = "Xorg with the dummy driver did not start (it may need root):" + errors;
         return;
     }
