@@ -61,6 +61,7 @@ XServer::XServer(const XServerOptions& options) {
     if (pipe(ready) != 0) return;
     std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", options.screen,
                                      "-nolisten", "tcp", "+extension", "DAMAGE"};
+    if (!options.secondScreen.empty()) args.insert(args.end(), {"-screen", "1", options.secondScreen});
     if (!options.glx) args.insert(args.end(), {"-extension", "GLX"});
     server_ = spawn(args, "", ready[1]);
     close(ready[1]);

@@ -83,6 +83,7 @@ void TApplication::Initialize() {
     std::string drivers = videoDrivers();
     if (drivers.empty()) throw Exception("cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    detail::openOnTheNamedScreen();
     beginLaunchStep("trying OpenGL within the address-space limit");
     detail::probeOpenGLWithinMemoryLimit();
     beginLaunchStep("connecting to the display");
@@ -139,6 +140,7 @@ void TApplication::HandleMessage() {
     if (received)
         for (TTimer* timer : timers_) timer->endRestIf(true, monotonicNanos());
     while (received && !terminated_) {
+        if (detail::isScreenChange(event)) detail::tellScreenChanged();
         if (event.type == SDL_QUIT)
             Terminate();
         else if (detail::isWindowSystemEvent(event))

@@ -109,7 +109,9 @@ public:
         if (!window_) return;
         info_.windowId = SDL_GetWindowID(window_);
         detail::markAsDialog(window_);
-        centreOnTheScreen(width, height);
+        detail::watchScreenChanges(window_);
+        frame_ = detail::requestFrameExtents(window_);
+        centreOnTheGamesMonitor();
         // A box without an owner (or opened before the main window is shown) belongs to the
         // application as a whole.
         detail::setTransientFor(window_, ownerWindow);
@@ -192,16 +194,31 @@ public:
     }
 
 private:
-    // Every box, stacked ones too, is centred on the screen with its frame: the frame's corner is
-    // where the window asks to be put, so the frame that the window manager will give the dialog
-    // (none without one) is taken off before it is shown.
-    void centreOnTheScreen(int width, int height) {
-        SDL_Rect screen;
-        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
-        detail::FrameExtents frame = detail::requestFrameExtents(window_);
-        int outerW = width + frame.left + frame.right, outerH = height + frame.top + frame.bottom;
-        SDL_SetWindowPosition(window_, screen.x + (screen.w - outerW) / 2, screen.y + (screen.h - outerH) / 2);
+    // Every box, stacked ones too, is centred with its frame on the monitor that shows the main
+    // window, where the player looks (or, before there is one, where the box was made): the frame's
+    // corner is where the window asks to be put, so the frame that the window manager will give the
+    // dialog (none without one) is taken off before it is shown. A box larger than the monitor keeps
+    // its top-left corner on it.
+    void centreOnTheGamesMonitor() {
+        SDL_Window* main =
+            Application.MainForm ? static_cast<SDL_Window*>(Application.MainForm->nativeWindow()) : nullptr;
+        SDL_Rect monitor;
+        if (!detail::monitorOf(main ? main : window_, monitor)) return;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        int outerW = width + frame_.left + frame_.right, outerH = height + frame_.top + frame_.bottom;
+        int x = monitor.x + std::max(0, (monitor.w - outerW) / 2);
+        int y = monitor.y + std::max(0, (monitor.h - outerH) / 2);
+        // Once the box is shown in its frame, SDL places the client area, not the frame.
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) {
+            x += frame_.left;
+            y += frame_.top;
+        }
+        SDL_SetWindowPosition(window_, x, y);
     }
+
+    // A monitor that changed its mode or place could leave the box off the screen, with the keys.
+    void screenChanged() override { centreOnTheGamesMonitor(); }
 
     static constexpr SDL_Keycode kActionKeys[] = {SDLK_RETURN, SDLK_KP_ENTER, SDLK_ESCAPE, SDLK_SPACE};
 
@@ -243,6 +260,7 @@ private:
     std::vector<std::string> lines_;
     Icon icon_;
     SDL_Window* window_ = nullptr;
+    detail::FrameExtents frame_;
     SDL_Rect button_{};
     int textLeft_ = 0, textTop_ = 0;
     std::vector<SDL_Keycode> heldAtOpening_;

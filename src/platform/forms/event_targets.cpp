@@ -67,6 +67,12 @@ void dispatchEvent(const SDL_Event& event) {
     target->handleEvent(event);
 }
 
+void tellScreenChanged() {
+    std::vector<EventTarget*> all = targets();  // a target may go away meanwhile
+    for (EventTarget* target : all)
+        if (std::find(targets().begin(), targets().end(), target) != targets().end()) target->screenChanged();
+}
+
 SDL_Window* anyTargetWindow() {
     for (EventTarget* target : targets())
         if (target->sdlWindow()) return target->sdlWindow();

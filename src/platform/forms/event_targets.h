@@ -8,11 +8,15 @@ public:
     virtual ~EventTarget() = default;
     virtual SDL_Window* sdlWindow() const = 0;
     virtual void handleEvent(const SDL_Event& event) = 0;
+    // The screen's monitors have changed: a new mode, place, or one plugged in or out.
+    virtual void screenChanged() {}
 };
 
 void registerTarget(EventTarget* target);
 void unregisterTarget(EventTarget* target);
 void dispatchEvent(const SDL_Event& event);
+// Tells every target that the screen's monitors have changed.
+void tellScreenChanged();
 // The window of some registered target, null when there is none.
 SDL_Window* anyTargetWindow();
 

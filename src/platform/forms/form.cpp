@@ -21,6 +21,10 @@ struct TForm::Impl : detail::EventTarget {
 
     void handleEvent(const SDL_Event& event) override {
         if (event.type == SDL_WINDOWEVENT) detail::noteWindowEvent(window, event.window);
+        if (event.type == SDL_WINDOWEVENT && fillsTheScreen &&
+            (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MOVED ||
+             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            fitTheFrame();
         if (!form.loaded_) return;
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
@@ -43,8 +47,32 @@ struct TForm::Impl : detail::EventTarget {
         }
     }
 
+    // Where no window manager maximises the window, it takes the screen's usable area itself; a window
+    // manager that frames it without saying so (twm) would make it a frame taller and wider than the
+    // screen. Once it is shown in its frame, the client is made smaller by the frame and the position
+    // asked for is moved by as far as the frame's corner landed from the area's; window managers
+    // differ in where they put a frame for a position, so this is done again (a few times at most)
+    // until the frame fills the area.
+    void fitTheFrame() {
+        SDL_Rect outer;
+        detail::FrameExtents frame;
+        if (!detail::measureFrame(window, outer, frame) || SDL_RectEquals(&outer, &area) || fitsLeft-- == 0) {
+            fillsTheScreen = false;  // no frame, it fits, or it will not
+            return;
+        }
+        askedX += area.x - outer.x;
+        askedY += area.y - outer.y;
+        SDL_SetWindowSize(window, std::max(1, area.w - frame.left - frame.right),
+                          std::max(1, area.h - frame.top - frame.bottom));
+        SDL_SetWindowPosition(window, askedX, askedY);
+    }
+
     TForm& form;
     SDL_Window* window = nullptr;
+    bool fillsTheScreen = false;  // maximised by the program itself, not by a window manager
+    SDL_Rect area{};              // the part of the screen it fills then
+    int askedX = 0, askedY = 0;   // the position last asked for
+    int fitsLeft = 3;
 };
 
 TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this)) {
@@ -70,13 +98,16 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
     SDL_SetWindowSize(impl_->window, std::max(1, w - frame.left - frame.right),
                       std::max(1, h - frame.top - frame.bottom));
     if (settings.WindowState == TWindowState::wsMaximized) {
-        SDL_Rect area;
+        SDL_Rect& area = impl_->area;
         if (detail::windowManagerRunning(impl_->window))
             SDL_MaximizeWindow(impl_->window);
         else if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(impl_->window)), &area) == 0) {
             // Nobody would maximise it: it takes the whole screen itself, as maximised it would.
             SDL_SetWindowPosition(impl_->window, area.x, area.y);
             SDL_SetWindowSize(impl_->window, area.w, area.h);
+            impl_->fillsTheScreen = true;
+            impl_->askedX = area.x;
+            impl_->askedY = area.y;
         }
     }
     if (settings.WindowState == TWindowState::wsMinimized) SDL_MinimizeWindow(impl_->window);

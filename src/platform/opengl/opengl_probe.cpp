@@ -9,6 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/opengl/gl_visual.h"
 #include "platform/process/clock.h"
 
@@ -44,21 +47,49 @@ constexpr std::int64_t kGiveUpNanos = 15'000'000'000;  // a renderer that hangs 
     _exit(room == MAP_FAILED ? kNoRoomLeft : 0);
 }
 
-// Whether the renderer starts in a child process under the present limit, with `renderThreads`
-// render threads (null: as many as it chooses itself).
-bool openGLStartsInAChild(const char* renderThreads) {
-    pid_t child = fork();
-    if (child < 0) return true;  // nothing can be told; the game tries for itself
-    if (child == 0) tryOpenGL(renderThreads);
-    int status = 0;
-    std::int64_t end = monotonicNanos() + kGiveUpNanos;
-    pid_t done = 0;
-    while ((done = waitpid(child, &status, WNOHANG)) == 0 && monotonicNanos() < end) SDL_Delay(10);
-    if (done == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
+// One try of the renderer in a child process, with a number of render threads (null: as many as it
+// chooses itself).
+struct Try {
+    const char* renderThreads;
+    pid_t child = -1;
+    enum { running, fits, fails } verdict = running;
+};
+
+// Tries each number of render threads at once, each in a child process under the present limit
+// (the children have an address space each), and gives the first of them, in their order, that fits:
+// a launch waits for one try, not for each in turn. False when none fits.
+bool firstThatFits(std::vector<Try>& tries, const char*& chosen) {
+    for (Try& t : tries) {
+        t.child = fork();
+        if (t.child == 0) tryOpenGL(t.renderThreads);
+        if (t.child < 0) t.verdict = Try::fits;  // nothing can be told; the game tries for itself
     }
-    return done == child && WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kNoVideo);
+    const std::int64_t end = monotonicNanos() + kGiveUpNanos;
+    for (;;) {
+        for (Try& t : tries) {
+            int status = 0;
+            if (t.verdict != Try::running || waitpid(t.child, &status, WNOHANG) != t.child) continue;
+            bool started = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == kNoVideo);
+            t.verdict = started ? Try::fits : Try::fails;
+        }
+        // Decided once every try before the first that fits has failed; at the end of the wait
+        // those still running have hung, and fail.
+        const bool late = monotonicNanos() >= end;
+        auto first = std::find_if(tries.begin(), tries.end(), [late](const Try& t) {
+            return t.verdict == Try::fits || (t.verdict == Try::running && !late);
+        });
+        if (first == tries.end() || first->verdict == Try::fits) {
+            for (Try& t : tries)  // those still running: hung, or no longer needed
+                if (t.verdict == Try::running) {
+                    kill(t.child, SIGKILL);
+                    waitpid(t.child, nullptr, 0);
+                }
+            if (first == tries.end()) return false;
+            chosen = first->renderThreads;
+            return true;
+        }
+        SDL_Delay(5);
+    }
 }
 
 }  // namespace
@@ -66,17 +97,21 @@ bool openGLStartsInAChild(const char* renderThreads) {
 void probeOpenGLWithinMemoryLimit() {
     rlimit limit{};
     if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return;
-    if (openGLStartsInAChild(nullptr)) return;
     // The software renderer starts a render thread for each processor, each with a stack of its
     // own: on a machine with many processors they alone can take more than the limit leaves. Fewer
-    // threads draw the same pixels, more slowly; a number the player chose is kept.
-    if (!SDL_getenv("LP_NUM_THREADS")) {
-        for (const char* threads : {"4", "1"}) {
-            if (openGLStartsInAChild(threads)) {
-                SDL_setenv("LP_NUM_THREADS", threads, 1);
-                return;
-            }
-        }
+    // threads draw the same pixels, more slowly, and none (the main thread draws) takes least of
+    // all; the most that fits is kept. Whether a number fits grows with the limit, so a larger limit
+    // never gets a refusal where a smaller one draws. A number the player chose is kept.
+    const char* player = SDL_getenv("LP_NUM_THREADS");
+    std::vector<Try> tries;
+    if (player)
+        tries = {Try{player}};
+    else
+        tries = {Try{nullptr}, Try{"4"}, Try{"1"}, Try{"0"}};
+    const char* chosen = nullptr;
+    if (firstThatFits(tries, chosen)) {
+        if (!player && chosen) SDL_setenv("LP_NUM_THREADS", chosen, 1);
+        return;
     }
     refusal = "the renderer could not start within the address-space limit (ulimit -v " +
               std::to_string(limit.rlim_cur / 1024) + ")";

@@ -9,8 +9,9 @@ namespace platform::detail {
 
 // Tries, when the address space is limited, whether an OpenGL window and context can be had, in a
 // child process with the same limit and the same video driver; call it before the window system is
-// started. Where the renderer's own number of render threads does not fit, fewer are tried, and the
-// first number that fits is kept for the game (LP_NUM_THREADS). Without a limit it tries nothing.
+// started. Where the renderer's own number of render threads does not fit, fewer are tried, none
+// last, and the first number that fits is kept for the game (LP_NUM_THREADS). Without a limit it
+// tries nothing.
 void probeOpenGLWithinMemoryLimit();
 
 // Why OpenGL must not be tried in this process; empty when nothing stands against it.

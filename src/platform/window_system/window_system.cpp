@@ -1,5 +1,8 @@
 #include "platform/window_system/window_system.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/window_system/x11/x11.h"
 
 // Each call goes to X11 for X11 windows; other video drivers get the neutral answer.
@@ -7,6 +10,12 @@ namespace platform::detail {
 
 FrameExtents requestFrameExtents(SDL_Window* window) {
     return x11::isX11Window(window) ? x11::requestFrameExtents(window) : FrameExtents{};
+}
+
+bool measureFrame(SDL_Window* window, SDL_Rect& outer, FrameExtents& extents) {
+    if (x11::isX11Window(window)) return x11::measureFrame(window, outer, extents);
+    extents = {};
+    return false;
 }
 
 void markAsDialog(SDL_Window* window) {
@@ -56,5 +65,22 @@ void noteWindowManagerOnce(SDL_Window* anyWindow) {
 }
 
 void keepKeyboardOn(SDL_Window* window) { x11::keepKeyboardOn(window); }
+
+void openOnTheNamedScreen() {
+    if (const char* display = std::getenv("DISPLAY"); display && *display) x11::keepToTheNamedScreen();
+}
+
+bool monitorOf(SDL_Window* window, SDL_Rect& bounds) {
+    if (x11::isX11Window(window)) return x11::monitorOf(window, bounds);
+    return window && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) == 0;
+}
+
+void watchScreenChanges(SDL_Window* window) {
+    if (x11::isX11Window(window)) x11::watchScreenChanges(window);
+}
+
+bool isScreenChange(const SDL_Event& event) {
+    return event.type == SDL_DISPLAYEVENT || x11::isScreenChangeEvent(event);
+}
 
 }  // namespace platform::detail

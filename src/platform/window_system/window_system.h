@@ -12,6 +12,12 @@ namespace platform::detail {
 // asked for before the window is first shown.
 FrameExtents requestFrameExtents(SDL_Window* window);
 
+// The frame that the window manager has put around a shown window, measured from the windows the
+// frame is made of, for window managers that announce neither their frames nor maximising (twm):
+// its outer rectangle on the screen and how far it reaches beyond the client area on each side.
+// False for a window without a frame.
+bool measureFrame(SDL_Window* window, SDL_Rect& outer, FrameExtents& extents);
+
 // Marks a not yet shown window as a dialog for the window manager, with a dialog's frame: no
 // minimise or maximise button.
 void markAsDialog(SDL_Window* window);
@@ -45,10 +51,11 @@ bool keyDownNow(SDL_Window* window, SDL_Keycode key);
 void setBackgroundColour(SDL_Window* window, unsigned rgb);
 
 // What the program does with the window system's errors, set up once the video driver is started.
-// On X11 Xlib's default handlers, which end the program on any error, are replaced: an error raised
-// by an OpenGL (GLX) request means that there is no picture, said once on stderr, and every other
-// error is let go, so that no request of the program's can end it; a lost connection to the X server
-// ends the program with status 1 and one line on stderr.
+// On X11 Xlib's default handlers are replaced: an error raised by an OpenGL (GLX) request means that
+// there is no picture, said once on stderr, and the game goes on; the few errors that requests known
+// to meet them may raise (reading the check window of a window manager that has gone) are let go;
+// any other error, which leaves a window or a picture missing, ends the program with status 1 and
+// one line on stderr naming the request and the error, as a lost connection to the X server does.
 void handleWindowSystemErrors();
 
 // The keyboard after the window manager goes away or another one starts. The old one took the
@@ -70,5 +77,22 @@ void noteWindowManagerOnce(SDL_Window* anyWindow);
 
 // Called on every turn of the message loop with the window that answers keys (null: none).
 void keepKeyboardOn(SDL_Window* window);
+
+// Monitors.
+
+// Before the window system is started (a display named but not yet opened): the windows are to
+// open on the screen that the display's name gives, such as the second of DISPLAY=:0.1.
+void openOnTheNamedScreen();
+
+// The bounds of the monitor that shows most of the window (for a window on none, the nearest), as
+// they are now; false when nothing can be told.
+bool monitorOf(SDL_Window* window, SDL_Rect& bounds);
+
+// Asks the window system to tell of changes of the monitors (a new mode, place, or one plugged in
+// or out) on the window's screen; later calls do nothing.
+void watchScreenChanges(SDL_Window* window);
+
+// Whether the event tells of such a change.
+bool isScreenChange(const SDL_Event& event);
 
 }  // namespace platform::detail

@@ -41,4 +41,37 @@ FrameExtents requestFrameExtents(SDL_Window* window) {
     return extents;
 }
 
+bool measureFrame(SDL_Window* window, SDL_Rect& outer, FrameExtents& extents) {
+    extents = {};
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return false;
+    // The frame is the window manager's top-level window that holds the client, a child of the root.
+    Window frame = xwindow, root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    while (XQueryTree(display, frame, &root, &parent, &children, &count)) {
+        if (children) XFree(children);
+        children = nullptr;
+        if (parent == root || parent == 0) break;
+        frame = parent;
+    }
+    if (frame == xwindow) return false;  // not reparented: no frame
+    Window ignored;
+    int frameX, frameY, clientX, clientY;
+    unsigned frameW, frameH, frameBorder, clientW, clientH, border, depth;
+    if (!XGetGeometry(display, frame, &ignored, &frameX, &frameY, &frameW, &frameH, &frameBorder, &depth) ||
+        !XGetGeometry(display, xwindow, &ignored, &clientX, &clientY, &clientW, &clientH, &border, &depth) ||
+        !XTranslateCoordinates(display, xwindow, root, 0, 0, &clientX, &clientY, &ignored))
+        return false;
+    // The frame's own border lies outside its geometry.
+    const int outerX = frameX, outerY = frameY;
+    const int outerW = static_cast<int>(frameW + 2 * frameBorder), outerH = static_cast<int>(frameH + 2 * frameBorder);
+    extents.left = clientX - outerX;
+    extents.top = clientY - outerY;
+    extents.right = outerX + outerW - (clientX + static_cast<int>(clientW));
+    extents.bottom = outerY + outerH - (clientY + static_cast<int>(clientH));
+    outer = {outerX, outerY, outerW, outerH};
+    return true;
+}
+
 }  // namespace platform::detail::x11

@@ -1,4 +1,5 @@
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 
 #include "platform/window_system/x11/x11.h"
 #include "platform/window_system/x11/x11_window.h"
@@ -15,6 +16,7 @@ unsigned long runningWindowManager(SDL_Window* window) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     std::vector<long> named = propertyItems(display, DefaultRootWindow(display), check, XA_WINDOW, 1);
     if (named.size() != 1) return 0;
+    ExpectedXError gone(X_GetProperty, BadWindow);
     std::vector<long> itself = propertyItems(display, static_cast<Window>(named[0]), check, XA_WINDOW, 1);
     return itself.size() == 1 && itself[0] == named[0] ? static_cast<unsigned long>(named[0]) : 0;
 }

@@ -13,6 +13,7 @@ bool isX11Window(SDL_Window* window);
 bool isX11Driver();
 
 FrameExtents requestFrameExtents(SDL_Window* window);
+bool measureFrame(SDL_Window* window, SDL_Rect& outer, FrameExtents& extents);
 void markAsDialog(SDL_Window* window);
 void setTransientFor(SDL_Window* window, SDL_Window* owner);
 // Which window manager runs on the window's screen (its check window); 0 when none does.
@@ -27,5 +28,10 @@ bool isWindowManagerEvent(const SDL_Event& event);
 void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow);
 void noteWindowManagerOnce(SDL_Window* anyWindow);
 void keepKeyboardOn(SDL_Window* window);
+bool monitorOf(SDL_Window* window, SDL_Rect& bounds);
+void watchScreenChanges(SDL_Window* window);
+bool isScreenChangeEvent(const SDL_Event& event);
+// Before SDL starts: keeps it to the screen that DISPLAY names (its number after the dot).
+void keepToTheNamedScreen();
 
 }  // namespace platform::detail::x11

@@ -16,4 +16,16 @@ std::vector<long> propertyItems(Display* display, Window xwindow, Atom property,
 // Whether the running window manager announces the feature in the root window's _NET_SUPPORTED.
 bool windowManagerSupports(Display* display, Atom feature);
 
+// While one lives, the request (its major opcode, such as X_GetProperty) may fail with that error for
+// reasons outside the program, such as a window of another client that has gone; that error is let
+// go. Any other X error ends the program (x_errors.cpp). An error comes back later than its request
+// unless the request waits for a reply: sync within the scope for one that does not.
+class ExpectedXError {
+public:
+    ExpectedXError(int request, int error);
+    ~ExpectedXError();
+    ExpectedXError(const ExpectedXError&) = delete;
+    ExpectedXError& operator=(const ExpectedXError&) = delete;
+};
+
 }  // namespace platform::detail::x11
