@@ -30,7 +30,7 @@ using namespace std::chrono;
 using namespace std::chrono_literals;
 
 constexpr const char* kCaption = "Quorrin V0.2b";
-constexpr const char* kTitle = "Quorrin";  // the win message's caption
+constexpr const char* kTitle = "quorrin";  // the win message's caption
 
 int turning(xtest::Client& x, xtest::GameProcess& game, Window window, int seconds) {
     xtest::Rect client = x.clientRect(window);

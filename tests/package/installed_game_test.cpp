@@ -68,7 +68,7 @@ class InstalledGame : public ::testing::TestWithParam<LaunchCase> {};
 
 // The launcher execs the program (so the window belongs to the process that was started), from the
 // data folder (so the textures are found and no error box opens), under its own file name (so its
-// application title stays "Quorrin"); Escape ends it with 0.
+// application title stays "quorrin"); Escape ends it with 0.
 TEST_P(InstalledGame, LauncherRunsTheProgramFromItsDataFolder) {
     const fs::path installed = launcher();
     ASSERT_FALSE(installed.empty()) << "QUORRIN_LAUNCHER names the installed launcher";
@@ -81,7 +81,7 @@ TEST_P(InstalledGame, LauncherRunsTheProgramFromItsDataFolder) {
     xtest::GameProcess game(start.string(), elsewhere.path());
     ChildReaper reaper{game};
     auto errorBoxOpen = [&] {
-        return !x.windowsOf(game.pid(), "Quorrin").empty() || !x.windowsOf(game.pid(), "Error").empty();
+        return !x.windowsOf(game.pid(), "quorrin").empty() || !x.windowsOf(game.pid(), "Error").empty();
     };
 
     // The main window of the started process itself, unless that process ends first.

@@ -146,7 +146,7 @@ TEST(MessageBoxes, ShowTheirCaptionIconAndOwner) {
     platform::ShowErrorBox("File not found.");
     platform::ShowPlainMessageBox("Invalid Bitmap", "Error");
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(platform::Application.Title, "Platform_window_tests");
+    EXPECT_EQ(platform::Application.Title, "platform_window_tests");
     EXPECT_EQ(seen[0].caption, platform::Application.Title);
     EXPECT_EQ(seen[0].text, "Left teapot win");
     EXPECT_FALSE(seen[0].stopIcon);

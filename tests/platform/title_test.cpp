@@ -20,16 +20,17 @@ TEST_P(ApplicationTitle, ComesFromTheExecutableName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ApplicationTitle,
-                         ::testing::Values(TitleCase{"quorrin", "Quorrin"}, TitleCase{"DUEL.EXE", "Duel"},
-                                           TitleCase{"/usr/games/quorrin", "Quorrin"},
-                                           TitleCase{"/opt/My.Games/teaPOT.duel.v2.bin", "Teapot"},
-                                           TitleCase{"./x", "X"}, TitleCase{"/bin/.hidden", ""},
+                         ::testing::Values(TitleCase{"quorrin", "quorrin"}, TitleCase{"DUEL.EXE", "Duel"},
+                                           TitleCase{"/usr/games/quorrin", "quorrin"},
+                                           TitleCase{"/usr/games/Quorrin", "Quorrin"},
+                                           TitleCase{"/opt/My.Games/teaPOT.duel.v2.bin", "teapot"},
+                                           TitleCase{"/opt/TEAPOT", "Teapot"}, TitleCase{"./x", "x"}, TitleCase{"/bin/.hidden", ""},
                                            TitleCase{"", ""}));
 
 TEST(ApplicationTitleOfThisProcess, UsesTheRunningExecutable) {
     std::string path = platform::executablePath();
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(platform::applicationTitleFrom(path), "Platform_unit_tests");
+    EXPECT_EQ(platform::applicationTitleFrom(path), "platform_unit_tests");
 }
 
 }  // namespace

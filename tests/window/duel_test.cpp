@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 using views::count;
 
-constexpr const char* kTitle = "Quorrin";  // the application title, from the executable's name
+constexpr const char* kTitle = "quorrin";  // the application title, from the executable's name
 
 class Duel : public ::testing::Test {
 protected:

@@ -44,7 +44,7 @@ public:
         if (!game_.suspendBetweenTicks()) return false;
         x_.xdotool("keydown --delay 0 " + keys);
         game_.resume();
-        bool shown = xtest::waitUntil([&] { return x_.windowsOf(game_.pid(), "Quorrin").size() == boxes; },
+        bool shown = xtest::waitUntil([&] { return x_.windowsOf(game_.pid(), "quorrin").size() == boxes; },
                                       std::chrono::seconds(10));
         x_.xdotool("keyup --delay 0 " + keys);
         return shown;

@@ -91,14 +91,14 @@ TEST_P(BadTextureFiles, RaiseTheirBoxNameTheFileOnStderrAndTheGameGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadTextureFiles,
     ::testing::Values(
-        BadFileCase{"NoTexturesFolder", [](const std::string&) { return -1; }, "Quorrin", "Return",
+        BadFileCase{"NoTexturesFolder", [](const std::string&) { return -1; }, "quorrin", "Return",
                     "quorrin: textures/wall.bmp: Invalid filename", After::EmptyCyan},
         BadFileCase{"NoFloorFile",
                     [](const std::string& f) {
                         fs::create_directories(f + "/textures");
                         return -1;
                     },
-                    "Quorrin", "Escape", "quorrin: textures/wall.bmp: File not found", After::EmptyCyan},
+                    "quorrin", "Escape", "quorrin: textures/wall.bmp: File not found", After::EmptyCyan},
         // A FIFO whose writer never writes: a read of it would wait for ever.
         BadFileCase{"FloorAFifoWithASilentWriter",
                     [](const std::string& f) {
@@ -108,21 +108,21 @@ INSTANTIATE_TEST_SUITE_P(
                         if (::mkfifo(path.c_str(), 0644) != 0) return -1;
                         return ::open(path.c_str(), O_RDWR | O_NONBLOCK);
                     },
-                    "Quorrin", "Return", "quorrin: textures/wall.bmp: File access denied", After::EmptyCyan},
+                    "quorrin", "Return", "quorrin: textures/wall.bmp: File access denied", After::EmptyCyan},
         BadFileCase{"MissingSkin",
                     [](const std::string& f) {
                         xtest::copyGameTextures(f);
                         fs::remove(f + "/textures/tea.bmp");
                         return -1;
                     },
-                    "Quorrin", "Return", "quorrin: textures/tea.bmp: File not found", After::EmptyCyan},
+                    "quorrin", "Return", "quorrin: textures/tea.bmp: File not found", After::EmptyCyan},
         BadFileCase{"SkinTooShort",
                     [](const std::string& f) {
                         xtest::copyGameTextures(f);
                         writeFile(f + "/textures/tea.bmp", "BM short");
                         return -1;
                     },
-                    "Quorrin", "space", "quorrin: textures/tea.bmp: Read beyond end of file", After::EmptyCyan},
+                    "quorrin", "space", "quorrin: textures/tea.bmp: Read beyond end of file", After::EmptyCyan},
         BadFileCase{"FloorNotABitmap",
                     [](const std::string& f) {
                         xtest::copyGameTextures(f);

@@ -18,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kCaption = "Quorrin V0.2b";
-constexpr const char* kTitle = "Quorrin";
+constexpr const char* kTitle = "quorrin";
 
 // The window with its frame, in root coordinates.
 xtest::Rect outerRect(const xtest::Client& x, Window w) {

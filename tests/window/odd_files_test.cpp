@@ -50,7 +50,7 @@ Started startAndLook(Launch& launch) {
             return same;
         },
         10s, 300ms));
-    EXPECT_TRUE(launch.x.windowsOf(launch.game->pid(), "Quorrin").empty()) << "no error box";
+    EXPECT_TRUE(launch.x.windowsOf(launch.game->pid(), "quorrin").empty()) << "no error box";
     EXPECT_TRUE(launch.x.windowsOf(launch.game->pid(), "Error").empty()) << "no \"Invalid Bitmap\" box";
     Started started{launch.game->statusKb("VmHWM").value_or(-1), std::move(before), views::layoutOf(launch.x, *main)};
     launch.quit(*main);

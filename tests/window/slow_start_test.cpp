@@ -84,7 +84,7 @@ TEST(SlowStart, LeavesOutTheTimeABoxWaitsForThePlayer) {
     Launch launch;
     fs::remove(launch.folder.path() + "/textures/tea.bmp");
     launch.start();
-    auto box = launch.x.waitForWindow(launch.game->pid(), "Quorrin", 10s);
+    auto box = launch.x.waitForWindow(launch.game->pid(), "quorrin", 10s);
     ASSERT_TRUE(box) << "the error box";
     std::this_thread::sleep_for(1500ms);
     launch.x.activate(*box);

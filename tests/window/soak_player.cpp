@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCaption = "Quorrin V0.2b";
-constexpr const char* kTitle = "Quorrin";  // the message boxes' caption
+constexpr const char* kTitle = "quorrin";  // the message boxes' caption
 
 class Player {
 public:

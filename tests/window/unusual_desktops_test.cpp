@@ -25,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kCaption = "Quorrin V0.2b";
-constexpr const char* kTitle = "Quorrin";  // the application title: the boxes' caption
+constexpr const char* kTitle = "quorrin";  // the application title: the boxes' caption
 
 std::vector<std::string> linesOf(const std::string& path) {
     std::ifstream in(path);

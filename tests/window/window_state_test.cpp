@@ -127,8 +127,8 @@ TEST_F(WindowState, ResizedOverAndOverWhileBothPlayTheGameRunsOnAndEndsWithEscap
 
     x_.xdotool("windowsize " + id + " 640 480");
     // A ball that hit opened a win message: it goes first.
-    for (int i = 0; i < 5 && !x_.windowsOf(game_->pid(), "Quorrin").empty(); ++i) {
-        x_.activate(x_.windowsOf(game_->pid(), "Quorrin").front());
+    for (int i = 0; i < 5 && !x_.windowsOf(game_->pid(), "quorrin").empty(); ++i) {
+        x_.activate(x_.windowsOf(game_->pid(), "quorrin").front());
         xtest::xdotool("key Return");
         std::this_thread::sleep_for(300ms);
     }

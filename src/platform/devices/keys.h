@@ -16,7 +16,8 @@ public:
 
     // Whether the key named by a virtual-key code is held. Codes outside 1 to 255 never are.
     // 0x10, 0x11 and 0x12 stand for either Shift, Control and Alt key; letter codes name the key
-    // that types that letter on the current keyboard layout.
+    // that types that letter on the active keyboard layout, or, where it has no such letter (a
+    // Russian or Greek layout), the key in that letter's US position.
     bool isDown(int virtualKey) const;
 
 private:

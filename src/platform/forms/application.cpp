@@ -69,8 +69,6 @@ SDL_Window* windowThatAnswersKeys() {
 
 void TApplication::Initialize() {
     prepareStandardStreams();
-    // Mesa's loader would add lines of its own to the one that says why there is no picture.
-    if (!isSet("LIBGL_DEBUG")) SDL_setenv("LIBGL_DEBUG", "quiet", 1);
     // The kernel may end this thread's timed waits up to its timer slack late (50 us by default), and
     // the threads it starts inherit the slack; the tick's wait is meant to end at the deadline.
     prctl(PR_SET_TIMERSLACK, 1000UL);

@@ -10,10 +10,8 @@ namespace platform {
 std::string applicationTitleFrom(const std::string& executablePath) {
     std::string name = executablePath.substr(executablePath.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        auto c = static_cast<unsigned char>(name[i]);
-        name[i] = static_cast<char>(i == 0 ? std::toupper(c) : std::tolower(c));
-    }
+    for (std::size_t i = 1; i < name.size(); ++i)
+        name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
     return name;
 }
 

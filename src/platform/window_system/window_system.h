@@ -61,7 +61,8 @@ void handleWindowSystemErrors();
 // The keyboard after the window manager goes away or another one starts. The old one took the
 // focus with it and a new one leaves it where it finds it, so no window of the program would get
 // keys (an open box could never be answered); for a while after such a change the window that
-// answers keys, the topmost box or the main window, takes the keyboard itself.
+// answers keys, the topmost box or the main window, takes the keyboard itself, where no window has
+// it or one of the program's windows had it before the change.
 
 // Whether the event is one of the window system's own, which tell of changes of window manager.
 bool isWindowSystemEvent(const SDL_Event& event);

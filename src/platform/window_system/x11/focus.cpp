@@ -12,6 +12,16 @@ bool holdsKeyboard(SDL_Window* window) {
     return focus == xwindow;
 }
 
+bool keyboardHeldByNoWindow(SDL_Window* window) {
+    Display* display;
+    Window xwindow, focus = 0;
+    if (!x11Of(window, display, xwindow)) return false;
+    int revert;
+    XGetInputFocus(display, &focus, &revert);
+    return focus == None || focus == PointerRoot || focus == DefaultRootWindow(display) ||
+           focus == runningWindowManager(window);
+}
+
 void giveKeyboard(SDL_Window* window) {
     Display* display;
     Window xwindow;

@@ -17,6 +17,16 @@ constexpr std::int64_t kKeepNanos = 1'500'000'000;
 std::int64_t keepUntil = 0;
 bool seen = false;                // whether a window manager (or none) has been seen yet
 unsigned long windowManager = 0;  // the one seen last; 0: none
+// Whether one of the program's windows has had the keyboard since another program took it, and
+// whether one had it when the window manager changed.
+bool programHadKeyboard = false, hadKeyboardAtChange = false;
+
+// A focus change of one of the program's windows that the player or a program made, not one that
+// a keyboard grab or the pointer's moves make in passing.
+bool isRealFocusChange(const XFocusChangeEvent& focus) {
+    return focus.mode != NotifyGrab && focus.mode != NotifyUngrab && focus.detail != NotifyPointer &&
+           focus.detail != NotifyInferior;
+}
 
 }  // namespace
 
@@ -25,14 +35,26 @@ bool isWindowManagerEvent(const SDL_Event& event) {
 }
 
 void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow) {
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    int type = x.type;
+    if (type == FocusIn && isRealFocusChange(x.xfocus)) programHadKeyboard = true;
+    // A window of the program loses the keyboard to another program's window, or to none: a window
+    // manager that goes drops the focus as it takes the windows out of its frames, and that loss
+    // does not count, so that the window that had the keyboard gets it back.
+    if (type == FocusOut && isRealFocusChange(x.xfocus) && !keyboardHeldByNoWindow(anyWindow))
+        programHadKeyboard = false;
     // A window manager that goes takes the program's windows out of its frames (they are unmapped,
     // and put back onto the screen's root); a new one puts them into frames of its own. Window
     // managers also frame and unframe windows as they come and go: only a different window manager
     // (or none) counts as a change.
-    int type = event.syswm.msg->msg.x11.event.type;
     if (type != ReparentNotify && type != UnmapNotify && type != MapNotify) return;
     unsigned long now = runningWindowManager(anyWindow);
-    if (seen && now != windowManager) keepUntil = monotonicNanos() + kKeepNanos;
+    if (seen && now != windowManager) {
+        // A window manager replaced is seen as two changes, to none and to the new one: what counts
+        // is who had the keyboard before the first, not the focus the program took in between.
+        if (keepUntil == 0 || monotonicNanos() > keepUntil) hadKeyboardAtChange = programHadKeyboard;
+        keepUntil = monotonicNanos() + kKeepNanos;
+    }
     seen = true;
     windowManager = now;
 }
@@ -49,7 +71,11 @@ void keepKeyboardOn(SDL_Window* window) {
         keepUntil = 0;
         return;
     }
-    if (window && !holdsKeyboard(window)) giveKeyboard(window);
+    // The window takes the keyboard where no window has it, or from any window when one of the
+    // program's had it before the change; otherwise another program's window that has it, which
+    // the player chose, keeps it.
+    if (window && !holdsKeyboard(window) && (hadKeyboardAtChange || keyboardHeldByNoWindow(window)))
+        giveKeyboard(window);
 }
 
 }  // namespace platform::detail::x11

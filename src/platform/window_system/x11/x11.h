@@ -19,6 +19,9 @@ void setTransientFor(SDL_Window* window, SDL_Window* owner);
 // Which window manager runs on the window's screen (its check window); 0 when none does.
 unsigned long runningWindowManager(SDL_Window* window);
 bool holdsKeyboard(SDL_Window* window);
+// Whether the keyboard focus is on no program's window: none, the pointer's, the screen's root or
+// the window manager's own check window (`window` names the display).
+bool keyboardHeldByNoWindow(SDL_Window* window);
 void giveKeyboard(SDL_Window* window);
 void waitForInput(SDL_Window* window, long long timeoutNs);
 bool keyDownNow(SDL_Window* window, SDL_Keycode key);
