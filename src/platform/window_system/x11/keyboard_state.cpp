@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/devices/keys.h"
+#include "platform/window_system/x11/x11.h"
 
 namespace platform {
 
@@ -54,6 +55,7 @@ std::vector<KeySym> symbolsOf(int vk) {
 }  // namespace
 
 KeyboardState KeyboardState::now() {
+    if (!detail::x11::isX11Driver()) return ofProgramWindows();  // no X server to ask
     KeyboardState state;
     if (Display* display = keyboardDisplay()) XQueryKeymap(display, reinterpret_cast<char*>(state.keymap_.data()));
     return state;
@@ -66,6 +68,7 @@ KeyboardState KeyboardState::fromKeymap(const std::array<std::uint8_t, 32>& keym
 }
 
 bool KeyboardState::isDown(int virtualKey) const {
+    if (byScancode_) return scancodeDown(virtualKey);
     if (virtualKey < 1 || virtualKey > 255) return false;
     Display* display = keyboardDisplay();
     if (!display) return false;
