@@ -10,6 +10,7 @@
 #include "platform/forms/dialog_font.h"
 #include "platform/forms/event_targets.h"
 #include "platform/forms/form.h"
+#include "platform/opengl/kept_context.h"
 #include "platform/window_system/window_system.h"
 
 namespace platform {
@@ -104,8 +105,9 @@ public:
             owner && owner->Visible() ? static_cast<SDL_Window*>(owner->nativeWindow()) : nullptr;
         // Not resizable: a window made without SDL_WINDOW_RESIZABLE has its size hints pinned (minimum
         // = maximum), so that window managers offer no resizing or maximising.
+        const Uint32 drawing = detail::showsWindowSurfaces() ? 0 : SDL_WINDOW_OPENGL;
         window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_HIDDEN);
+                                   SDL_WINDOW_HIDDEN | drawing);
         if (!window_) return;
         info_.windowId = SDL_GetWindowID(window_);
         detail::markAsDialog(window_);
@@ -113,12 +115,14 @@ public:
         // A box without an owner (or opened before the main window is shown) belongs to the
         // application as a whole.
         detail::setTransientFor(window_, ownerWindow);
+        owner_ = ownerWindow;
         detail::registerTarget(this);
     }
 
     ~MessageDialog() override {
         if (!window_) return;
         detail::unregisterTarget(this);
+        detail::KeptCurrentContext kept;
         SDL_DestroyWindow(window_);
     }
 
@@ -127,6 +131,7 @@ public:
         if (!window_) return;
         noteKeysHeldAtOpening();
         SDL_ShowWindow(window_);
+        detail::markShownDialog(window_, owner_);
         SDL_RaiseWindow(window_);
         paint();
         detail::pushModal(this);
@@ -223,6 +228,7 @@ private:
     }
 
     void paint() {
+        detail::KeptCurrentContext kept;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
         fill(surface, SDL_Rect{0, 0, surface->w, surface->h}, kFace);
@@ -243,6 +249,7 @@ private:
     std::vector<std::string> lines_;
     Icon icon_;
     SDL_Window* window_ = nullptr;
+    SDL_Window* owner_ = nullptr;
     SDL_Rect button_{};
     int textLeft_ = 0, textTop_ = 0;
     std::vector<SDL_Keycode> heldAtOpening_;
