@@ -163,6 +163,11 @@ public:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) done_ = true;
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN)
                     paint();
+                // Where the window system tells a window only of keys pressed while it has the keyboard
+                // (Wayland), a key held as the box takes it is forgotten by SDL: its release goes
+                // unreported, and any press from then on is a fresh one.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    std::erase_if(heldAtOpening_, [&](SDL_Keycode key) { return !downNow(key); });
                 break;
             case SDL_KEYDOWN:
                 // Only a press made while the box is open counts: a key held since before it opened
@@ -216,6 +221,11 @@ private:
         const Uint8* state = SDL_GetKeyboardState(nullptr);
         for (SDL_Keycode key : kActionKeys)
             if (state[SDL_GetScancodeFromKey(key)] || detail::keyDownNow(window_, key)) heldAtOpening_.push_back(key);
+    }
+
+    // Whether SDL has the key down in the game's windows or the window system has it down anywhere.
+    bool downNow(SDL_Keycode key) const {
+        return SDL_GetKeyboardState(nullptr)[SDL_GetScancodeFromKey(key)] || detail::keyDownNow(window_, key);
     }
 
     bool heldSinceOpening(SDL_Keycode key) const {
