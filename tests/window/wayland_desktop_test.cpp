@@ -299,19 +299,32 @@ INSTANTIATE_TEST_SUITE_P(
                               }}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
-// Floated and resized, then tiled again: each time the window shows the plain drawing at its new size.
-TEST_F(WaylandGame, AResizeGivesThePlainDrawing) {
+struct SizeChange {
+    const char* command;             // a sway command on the main window
+    std::optional<wtest::Rect> size;  // the client size it gives, when known
+};
+
+// Restored (floated: the window takes its own size, the stored one), resized, then tiled again:
+// each time the window shows the plain drawing at its new size.
+TEST_F(WaylandGame, ARestoreOrResizeGivesThePlainDrawing) {
     ASSERT_NO_FATAL_FAILURE(launchAndPlay());
     const wtest::Rect tiled = mainWindow().client;
     const std::string window = "[pid=" + std::to_string(game_->pid()) + "] ";
-    for (const char* change : {"floating enable, resize set 640 400", "floating disable"}) {
-        SCOPED_TRACE(change);
+    const SizeChange changes[] = {{"floating enable", wtest::Rect{0, 0, 451, 316}},
+                                  {"resize set 640 400", std::nullopt},
+                                  {"floating disable", wtest::Rect{0, 0, tiled.width, tiled.height}}};
+    for (const SizeChange& change : changes) {
+        SCOPED_TRACE(change.command);
         const wtest::Rect was = mainWindow().client;
-        ASSERT_TRUE(desktop_.command(window + change));
+        ASSERT_TRUE(desktop_.command(window + change.command));
         ASSERT_TRUE(waitUntil([&] {
             wtest::Rect now = mainWindow().client;
             return now.width != was.width || now.height != was.height;
         })) << "the window took its new size";
+        if (change.size) {
+            EXPECT_EQ(mainWindow().client.width, change.size->width);
+            EXPECT_EQ(mainWindow().client.height, change.size->height);
+        }
         // The picture settles once the game has drawn at the new size.
         wtest::Image image;
         waitUntil([&] {
@@ -322,7 +335,6 @@ TEST_F(WaylandGame, AResizeGivesThePlainDrawing) {
         });
         expectPlainDrawing(image);
     }
-    EXPECT_EQ(mainWindow().client.width, tiled.width);
     desktop_.type("-k Escape");
     EXPECT_EQ(game_->waitForExit(10s), 0);
 }

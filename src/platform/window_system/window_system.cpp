@@ -66,6 +66,8 @@ void noteWindowManagerOnce(SDL_Window* anyWindow) {
     if (x11::isX11Window(anyWindow)) x11::noteWindowManagerOnce(anyWindow);
 }
 
-void keepKeyboardOn(SDL_Window* window) { x11::keepKeyboardOn(window); }
+void keepKeyboardOn(SDL_Window* window) {
+    if (x11::isX11Driver()) x11::keepKeyboardOn(window);
+}
 
 }  // namespace platform::detail
