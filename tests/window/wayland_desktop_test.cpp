@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -383,17 +384,33 @@ private:
 
 // With DISPLAY set too, SDL_VIDEODRIVER=wayland picks Wayland, and nothing of the game opens an X
 // connection: not its keyboard reading, the X error handling, the window checks, nor a box (the
-// error box of the missing textures, in a folder without them, closed with Enter).
+// "Invalid Bitmap" box of a floor texture that is no bitmap, closed with Enter).
 TEST_F(WaylandGame, WaylandChosenWithDisplaySetMakesNoXConnection) {
     ListeningXSocket x;
     ASSERT_TRUE(x.ok());
-    xtest::TempDir empty;
-    launch({{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "wayland"}}, empty.path());
-    ASSERT_TRUE(waitUntil([&] { return boxes().size() == 1 && boxes().front().focused; }, 20s)) << "the error box";
+    xtest::TempDir folder;
+    std::filesystem::create_directories(folder.path() + "/textures");
+    std::filesystem::copy_file(std::string(QUORRIN_GAME_DIR) + "/textures/tea.bmp", folder.path() + "/textures/tea.bmp");
+    std::ofstream(folder.path() + "/textures/wall.bmp") << std::string(4096, 'x');  // no bitmap
+    launch({{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "wayland"}}, folder.path());
+    ASSERT_TRUE(desktop_.waitForWindow(game_->pid(), "Error"))
+        << "the Invalid Bitmap box (X connections: " << x.connections() << ")";
+    ASSERT_TRUE(waitUntil([&] {
+        auto windows = desktop_.windowsOf(game_->pid());
+        return !windows.empty() && windows.back().title == "Error" && windows.back().focused;
+    })) << "the box has the keyboard";
     desktop_.type("-k Return");
     ASSERT_TRUE(desktop_.waitForWindow(game_->pid(), kCaption)) << "the main window";
-    ASSERT_TRUE(waitUntil([&] { return boxes().empty() && mainWindow().focused; }));
-    hold({"Left", "a"}, 300ms);
+    ASSERT_TRUE(waitUntil([&] { return mainWindow().focused; }));
+    // The players' keys are read, from SDL's keyboard state.
+    ASSERT_TRUE(waitUntil([&] { wtest::Image i = shot(); return i.width > 0 && count(i, viewOf(i, true), isTeapotSkin) > 100; }));
+    const wtest::Image before = shot();
+    bool moved = false;
+    {
+        wtest::WaylandDesktop::Typing held(desktop_, holding({"Left"}, 2000ms));
+        moved = waitUntil([&] { return differing(before, shot(), viewOf(before, true)) > 0; });
+    }
+    EXPECT_TRUE(moved);
     desktop_.type("-k Escape");
     EXPECT_EQ(game_->waitForExit(10s), 0);
     EXPECT_EQ(x.connections(), 0);
