@@ -59,6 +59,13 @@ pid_t spawnShell(const std::string& command) {
     _exit(127);
 }
 
+// Whether the process sleeps in a timed wait (wtype's -s).
+bool sleeping(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    return in >> number && (number == SYS_clock_nanosleep || number == SYS_nanosleep);
+}
+
 }  // namespace
 
 WaylandDesktop::WaylandDesktop() {
@@ -264,19 +271,16 @@ WaylandDesktop::Typing::~Typing() {
 }
 
 void WaylandDesktop::Typing::stop() { endProcess(pid_); }
+bool WaylandDesktop::Typing::waitUntilSleeping() const {
+    return waitUntil([&] { return sleeping(pid_); }, 10s);
+}
 
 void WaylandDesktop::activateKeyboard() {
     endProcess(keyboard_);
     // A key typed makes its keyboard the active one; the run then sleeps, keeping it. It sleeps
     // once the compositor has taken the key (wtype waits for that before it goes on).
     keyboard_ = spawnShell(prefix() + "wtype -k F24 -s 3600000");
-    waitUntil(
-        [&] {
-            std::ifstream in("/proc/" + std::to_string(keyboard_) + "/syscall");
-            long number = -1;
-            return in >> number && (number == SYS_clock_nanosleep || number == SYS_nanosleep);
-        },
-        10s);
+    waitUntil([&] { return sleeping(keyboard_); }, 10s);
 }
 
 }  // namespace wtest

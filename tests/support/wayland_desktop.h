@@ -73,6 +73,8 @@ public:
         ~Typing();  // waits for it to end
         // Ends it at once: the compositor lets go of the keys of a keyboard that goes away.
         void stop();
+        // Waits until it sleeps (an -s step): what it typed before has reached the compositor.
+        bool waitUntilSleeping() const;
         Typing(const Typing&) = delete;
         Typing& operator=(const Typing&) = delete;
 

@@ -277,6 +277,42 @@ TEST_P(WaylandWinMessage, AHitOpensTheMessageAndTheKeyClosesIt) {
 INSTANTIATE_TEST_SUITE_P(Keys, WaylandWinMessage, ::testing::Values("Return", "Escape", "space"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// Both fire at once from the same spot (the keys go down while the game is stopped between ticks,
+// so that one tick takes them both up): the right ball hits first, and under its message the left
+// one hits in a nested tick, its message on top. The top one has the keyboard; Enter closes it and
+// the one below takes the keyboard; Escape closes that one, not the game.
+TEST_F(WaylandGame, TwoHitsStackTheirMessagesAndEachClosesInTurn) {
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay({{"WAYLAND_DEBUG", "1"}}));
+    const double rate = ticksPerSecond();
+    ASSERT_GT(rate, 5);
+    hold({"a", "Left"}, std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / rate)));
+    ASSERT_TRUE(holdUntilStill({"w", "Up"}, 120s)) << "the teapots never came to rest in the corner";
+
+    bool stacked = false;
+    {
+        ASSERT_TRUE(game_->suspendBetweenTicks());
+        wtest::WaylandDesktop::Typing fire(desktop_, holding({"space", "Shift_L"}, 2000ms));
+        const bool typed = fire.waitUntilSleeping();  // both presses wait in the stopped game's queue
+        game_->resume();
+        ASSERT_TRUE(typed);
+        stacked = waitUntil([&] { return boxes().size() == 2; });
+    }
+    ASSERT_TRUE(stacked) << "two messages stacked";
+    for (const wtest::Window& box : boxes()) EXPECT_TRUE(box.floating);
+    ASSERT_TRUE(waitUntil([&] { auto b = boxes(); return b.size() == 2 && b.back().focused; }))
+        << "the top message has the keyboard";
+    desktop_.type("-k Return");
+    ASSERT_TRUE(waitUntil([&] { return boxes().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { auto b = boxes(); return b.size() == 1 && b.front().focused; }))
+        << "the message below has the keyboard";
+    desktop_.type("-k Escape");
+    ASSERT_TRUE(waitUntil([&] { return boxes().empty(); }));
+    EXPECT_FALSE(game_->waitForExit(300ms)) << "Escape closed the message, not the game";
+    EXPECT_TRUE(waitUntil([&] { return mainWindow().focused; }));
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0);
+}
+
 struct EndCase {
     const char* name;
     std::function<bool(const wtest::WaylandDesktop&, pid_t)> end;
