@@ -5,4 +5,5 @@ QUORRIN_BUILD_PACKAGES="g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev li
   libxrandr-dev zlib1g-dev"
 QUORRIN_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils
   libxdamage-dev libxtst-dev x11-apps x11-xkb-utils x11-xserver-utils clang libclang-rt-dev mold
-  desktop-file-utils appstream dpkg-dev file man-db lintian xserver-xorg-core xserver-xorg-video-dummy twm"
+  desktop-file-utils appstream dpkg-dev file man-db lintian xserver-xorg-core xserver-xorg-video-dummy twm
+  sway wtype grim jq"

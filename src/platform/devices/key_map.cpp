@@ -68,7 +68,10 @@ constexpr Typed kTyped[] = {
 std::vector<SDL_Scancode> scancodesOf(int vk) {
     std::vector<SDL_Scancode> keys;
     if (vk >= 'A' && vk <= 'Z') {
-        keys.push_back(SDL_GetScancodeFromKey(SDLK_a + (vk - 'A')));
+        // The key that types the letter on the layout in use; where the layout has no such letter (a
+        // non-Latin one), the key at the letter's place on the US layout.
+        SDL_Scancode key = SDL_GetScancodeFromKey(SDLK_a + (vk - 'A'));
+        keys.push_back(key != SDL_SCANCODE_UNKNOWN ? key : static_cast<SDL_Scancode>(SDL_SCANCODE_A + (vk - 'A')));
     } else if (vk >= '0' && vk <= '9') {
         keys.push_back(vk == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (vk - '1')));
     } else if (vk >= 0x60 && vk <= 0x69) {

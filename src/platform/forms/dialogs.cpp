@@ -10,6 +10,7 @@
 #include "platform/forms/dialog_font.h"
 #include "platform/forms/event_targets.h"
 #include "platform/forms/form.h"
+#include "platform/opengl/kept_context.h"
 #include "platform/window_system/window_system.h"
 
 namespace platform {
@@ -104,8 +105,9 @@ public:
             owner && owner->Visible() ? static_cast<SDL_Window*>(owner->nativeWindow()) : nullptr;
         // Not resizable: a window made without SDL_WINDOW_RESIZABLE has its size hints pinned (minimum
         // = maximum), so that window managers offer no resizing or maximising.
+        const Uint32 drawing = detail::showsWindowSurfaces() ? 0 : SDL_WINDOW_OPENGL;
         window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_HIDDEN);
+                                   SDL_WINDOW_HIDDEN | drawing);
         if (!window_) return;
         info_.windowId = SDL_GetWindowID(window_);
         detail::markAsDialog(window_);
@@ -115,12 +117,14 @@ public:
         // A box without an owner (or opened before the main window is shown) belongs to the
         // application as a whole.
         detail::setTransientFor(window_, ownerWindow);
+        owner_ = ownerWindow;
         detail::registerTarget(this);
     }
 
     ~MessageDialog() override {
         if (!window_) return;
         detail::unregisterTarget(this);
+        detail::KeptCurrentContext kept;
         SDL_DestroyWindow(window_);
     }
 
@@ -129,6 +133,7 @@ public:
         if (!window_) return;
         noteKeysHeldAtOpening();
         SDL_ShowWindow(window_);
+        detail::markShownDialog(window_, owner_);
         SDL_RaiseWindow(window_);
         paint();
         detail::pushModal(this);
@@ -160,6 +165,11 @@ public:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) done_ = true;
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN)
                     paint();
+                // Where the window system tells a window only of keys pressed while it has the keyboard
+                // (Wayland), a key held as the box takes it is forgotten by SDL: its release goes
+                // unreported, and any press from then on is a fresh one.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    std::erase_if(heldAtOpening_, [&](SDL_Keycode key) { return !downNow(key); });
                 break;
             case SDL_KEYDOWN:
                 // Only a press made while the box is open counts: a key held since before it opened
@@ -230,6 +240,11 @@ private:
             if (state[SDL_GetScancodeFromKey(key)] || detail::keyDownNow(window_, key)) heldAtOpening_.push_back(key);
     }
 
+    // Whether SDL has the key down in the game's windows or the window system has it down anywhere.
+    bool downNow(SDL_Keycode key) const {
+        return SDL_GetKeyboardState(nullptr)[SDL_GetScancodeFromKey(key)] || detail::keyDownNow(window_, key);
+    }
+
     bool heldSinceOpening(SDL_Keycode key) const {
         return std::find(heldAtOpening_.begin(), heldAtOpening_.end(), key) != heldAtOpening_.end();
     }
@@ -240,6 +255,7 @@ private:
     }
 
     void paint() {
+        detail::KeptCurrentContext kept;
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface) return;
         fill(surface, SDL_Rect{0, 0, surface->w, surface->h}, kFace);
@@ -261,6 +277,7 @@ private:
     Icon icon_;
     SDL_Window* window_ = nullptr;
     detail::FrameExtents frame_;
+    SDL_Window* owner_ = nullptr;
     SDL_Rect button_{};
     int textLeft_ = 0, textTop_ = 0;
     std::vector<SDL_Keycode> heldAtOpening_;

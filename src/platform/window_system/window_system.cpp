@@ -26,6 +26,15 @@ void setTransientFor(SDL_Window* window, SDL_Window* owner) {
     if (x11::isX11Window(window)) x11::setTransientFor(window, owner);
 }
 
+void markShownDialog(SDL_Window* window, SDL_Window* owner) {
+    if (x11::isX11Window(window)) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_SetWindowMinimumSize(window, width, height);
+    SDL_SetWindowMaximumSize(window, width, height);
+    if (owner) SDL_SetWindowModalFor(window, owner);
+}
+
 bool windowManagerRunning(SDL_Window* window) {
     return !x11::isX11Window(window) || x11::runningWindowManager(window) != 0;
 }
@@ -46,6 +55,8 @@ bool keyDownNow(SDL_Window* window, SDL_Keycode key) {
     return x11::isX11Window(window) && x11::keyDownNow(window, key);
 }
 
+bool showsWindowSurfaces() { return x11::isX11Driver(); }
+
 void setBackgroundColour(SDL_Window* window, unsigned rgb) {
     if (x11::isX11Window(window)) x11::setBackgroundColour(window, rgb);
 }
@@ -64,7 +75,9 @@ void noteWindowManagerOnce(SDL_Window* anyWindow) {
     if (x11::isX11Window(anyWindow)) x11::noteWindowManagerOnce(anyWindow);
 }
 
-void keepKeyboardOn(SDL_Window* window) { x11::keepKeyboardOn(window); }
+void keepKeyboardOn(SDL_Window* window) {
+    if (x11::isX11Driver()) x11::keepKeyboardOn(window);
+}
 
 void openOnTheNamedScreen() {
     if (const char* display = std::getenv("DISPLAY"); display && *display) x11::keepToTheNamedScreen();

@@ -26,6 +26,13 @@ void markAsDialog(SDL_Window* window);
 // whole (the root window), as a dialog that belongs to no particular window.
 void setTransientFor(SDL_Window* window, SDL_Window* owner);
 
+// A dialog just shown, before anything is drawn into it, where the window system takes a window's
+// traits only once it is on the screen (Wayland): its size pinned (minimum = maximum), by which a
+// compositor tells a dialog, to float it rather than tile it, and `owner` (when there is one) as
+// its parent, above which the compositor keeps it. Nothing on X11: markAsDialog and
+// setTransientFor did it before the window was shown.
+void markShownDialog(SDL_Window* window, SDL_Window* owner);
+
 // Whether a window manager runs on the window's screen; off X11 the compositor always manages
 // windows.
 bool windowManagerRunning(SDL_Window* window);
@@ -45,6 +52,11 @@ bool waitForInput(SDL_Window* window, long long timeoutNs);
 // keys pressed in its own windows). Only Return, keypad Enter, Escape and Space are asked about;
 // false for any other key and off X11.
 bool keyDownNow(SDL_Window* window, SDL_Keycode key);
+
+// Whether the window system shows a window's software surface by itself (X11, through shared
+// memory). Where it cannot (Wayland), SDL shows the surface through a GL renderer of its own, which
+// needs a window made for OpenGL and makes its own context current as it draws.
+bool showsWindowSurfaces();
 
 // The colour the window system paints into a part of the window that has to be redrawn, before
 // the program draws there again (0xRRGGBB).

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/devices/keys.h"
+#include "platform/window_system/x11/x11.h"
 
 namespace platform {
 
@@ -192,6 +193,7 @@ LayoutWatch& keyboard() {
 }  // namespace
 
 KeyboardState KeyboardState::now() {
+    if (!detail::x11::isX11Driver()) return ofProgramWindows();  // no X server to ask
     KeyboardState state;
     keyboard().takeNotice();
     if (Display* display = keyboard().display()) XQueryKeymap(display, reinterpret_cast<char*>(state.keymap_.data()));
@@ -206,6 +208,7 @@ KeyboardState KeyboardState::fromKeymap(const std::array<std::uint8_t, 32>& keym
 }
 
 bool KeyboardState::isDown(int virtualKey) const {
+    if (byScancode_) return scancodeDown(virtualKey);
     if (virtualKey < 1 || virtualKey > 255) return false;
     const KeySet& keys = keyboard().layout().keysOf[static_cast<std::size_t>(virtualKey)];
     for (std::size_t i = 0; i < keys.size(); ++i)

@@ -1,0 +1,455 @@
+// The game on a Wayland desktop with no X server (sway, headless), as a player plays it there:
+// each player's keys, the win message and the keys that close it, ending, resizing; and no X
+// connection at all, even with DISPLAY set.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <cstddef>
+#include <cstdio>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "platform/forms/title.h"
+#include "support/game_process.h"
+#include "support/teapot_skin.h"
+#include "support/wayland_desktop.h"
+#include "support/x_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kCaption = "Quorrin V0.2b";
+
+// The boxes' caption: the application title, made from the executable's name by the game's rule.
+std::string applicationTitle() { return platform::applicationTitleFrom(QUORRIN_GAME); }
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s,
+               std::chrono::milliseconds step = 20ms) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(step);
+    }
+    return true;
+}
+
+int count(const wtest::Image& image, const wtest::Rect& r, const std::function<bool(std::uint32_t)>& is) {
+    int n = 0;
+    for (int y = std::max(0, r.y); y < std::min(image.height, r.y + r.height); ++y)
+        for (int x = std::max(0, r.x); x < std::min(image.width, r.x + r.width); ++x) n += is(image.at(x, y));
+    return n;
+}
+
+bool cyan(std::uint32_t p) { return p == 0x00FFFF; }
+
+int differing(const wtest::Image& a, const wtest::Image& b, const wtest::Rect& r) {
+    if (a.width != b.width || a.height != b.height) return r.width * r.height;
+    int n = 0;
+    for (int y = r.y; y < r.y + r.height; ++y)
+        for (int x = r.x; x < r.x + r.width; ++x) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+// The views span the client rows from the bottom fifth to four fifths up, each half as wide as the
+// window (on Wayland the window's outer size is its client size: the compositor's frame is its own).
+wtest::Rect viewOf(const wtest::Image& image, bool right) {
+    int q = image.height / 5, half = image.width / 2;
+    return {right ? half : 0, image.height - 4 * q, half, 3 * q};
+}
+
+// What the plain drawing of the window shows, whatever its size: cyan sky above and below both
+// views, and in each view its teapot in the middle with sky above the floor.
+void expectPlainDrawing(const wtest::Image& image) {
+    ASSERT_GT(image.width, 0);
+    wtest::Rect left = viewOf(image, false);
+    int top = left.y, bottom = top + left.height;
+    EXPECT_EQ(count(image, {0, 0, image.width, top}, cyan), image.width * top);
+    EXPECT_EQ(count(image, {0, bottom, image.width, image.height - bottom}, cyan), image.width * (image.height - bottom));
+    for (bool right : {false, true}) {
+        wtest::Rect v = viewOf(image, right);
+        wtest::Rect middle{v.x + v.width / 2 - v.width / 10, v.y + v.height / 2, v.width / 5, v.height / 4};
+        EXPECT_GT(count(image, middle, isTeapotSkin), middle.width * middle.height / 5) << (right ? "right" : "left");
+        EXPECT_GT(count(image, {v.x, v.y, v.width, v.height / 4}, cyan), v.width * v.height / 5);
+        EXPECT_EQ(count(image, {v.x, v.y + v.height * 7 / 8, v.width, v.height / 8}, cyan), 0);
+    }
+}
+
+class WaylandGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!desktop_.failure().empty()) GTEST_SKIP() << "no Wayland desktop here: " << desktop_.failure();
+    }
+
+    // Starts the game, its standard error (Wayland's protocol log when asked for) in a file.
+    void launch(std::vector<std::pair<std::string, std::optional<std::string>>> extra = {},
+                const std::string& workingDirectory = QUORRIN_GAME_DIR) {
+        desktop_.activateKeyboard();
+        xtest::LaunchOptions options = desktop_.launchOptions(std::move(extra));
+        options.stderrPath = logs_.path() + "/stderr";
+        game_.emplace(QUORRIN_GAME, workingDirectory, options);
+    }
+
+    // Starts the game and waits for its window to have the keyboard and show the duel.
+    void launchAndPlay(std::vector<std::pair<std::string, std::optional<std::string>>> extra = {}) {
+        launch(std::move(extra));
+        auto w = desktop_.waitForWindow(game_->pid(), kCaption);
+        ASSERT_TRUE(w) << "the main window";
+        ASSERT_TRUE(waitUntil([&] { return mainWindow().focused; })) << "the main window has the keyboard";
+        ASSERT_TRUE(waitUntil([&] {
+            wtest::Image image = shot();
+            return image.width > 0 && count(image, viewOf(image, true), isTeapotSkin) > 100;
+        })) << "the duel drawn";
+    }
+
+    wtest::Window mainWindow() const {
+        for (const wtest::Window& w : desktop_.windowsOf(game_->pid()))
+            if (w.title == kCaption) return w;
+        return {};
+    }
+
+    std::vector<wtest::Window> boxes() const {
+        std::vector<wtest::Window> found;
+        for (const wtest::Window& w : desktop_.windowsOf(game_->pid()))
+            if (w.title == applicationTitle()) found.push_back(w);
+        return found;
+    }
+
+    wtest::Image shot() const { return desktop_.capture(mainWindow().client); }
+
+    // Holds keys (wtype's names) for `time`, then lets them go.
+    std::string holding(const std::vector<std::string>& keys, std::chrono::milliseconds time) const {
+        std::string press, release;
+        for (const std::string& k : keys) {
+            press += " -P " + k;
+            release += " -p " + k;
+        }
+        return press + " -s " + std::to_string(time.count()) + release;
+    }
+    void hold(const std::vector<std::string>& keys, std::chrono::milliseconds time) const {
+        desktop_.type(holding(keys, time));
+    }
+
+    // Buffer swaps of the game so far, from its protocol log (launched with WAYLAND_DEBUG=1): each
+    // swap commits the window's surface.
+    int commits() const {
+        std::ifstream in(logs_.path() + "/stderr");
+        static const std::regex commit(R"(-> wl_surface@\d+\.commit\(\))");
+        int n = 0;
+        for (std::string line; std::getline(in, line);) n += std::regex_search(line, commit);
+        return n;
+    }
+
+    // Ticks a second, counted from the swaps while the right-hand teapot turns (a tick that changes
+    // nothing draws nothing); the teapot then turns back for as long.
+    double ticksPerSecond() const {
+        int before = commits();
+        hold({"Left"}, 1000ms);
+        int turned = commits() - before;
+        hold({"Right"}, 1000ms);
+        return turned;
+    }
+
+    // Holds keys until the whole window stays unchanged over three looks (what is driven is held
+    // by the arena's edge), then lets go.
+    bool holdUntilStill(const std::vector<std::string>& keys, std::chrono::milliseconds timeout) const {
+        std::string press, release;
+        for (const std::string& k : keys) {
+            press += " -P " + k;
+            release += " -p " + k;
+        }
+        wtest::WaylandDesktop::Typing held(desktop_, press + " -s " + std::to_string(timeout.count()) + release);
+        wtest::Image before = shot();
+        int stillFor = 0;
+        bool still = waitUntil(
+            [&] {
+                wtest::Image now = shot();
+                stillFor = differing(before, now, {0, 0, now.width, now.height}) == 0 ? stillFor + 1 : 0;
+                before = std::move(now);
+                return stillFor >= 3;
+            },
+            timeout, 150ms);
+        held.stop();
+        desktop_.type(release);
+        return still;
+    }
+
+    wtest::WaylandDesktop desktop_;
+    xtest::TempDir logs_;
+    std::optional<xtest::GameProcess> game_;
+};
+
+struct KeyCase {
+    const char* key;  // wtype's name of the key
+    bool rightView;   // whose view it changes: the right-hand player's or the left-hand one's
+};
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.key; }
+
+class WaylandMoves : public WaylandGame, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(WaylandMoves, HoldingAPlayersKeyMovesOnlyThatPlayersView) {
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay());
+    const wtest::Image before = shot();
+    const wtest::Rect own = viewOf(before, GetParam().rightView), other = viewOf(before, !GetParam().rightView);
+    bool moved = false;
+    {
+        wtest::WaylandDesktop::Typing held(desktop_, holding({GetParam().key}, 3000ms));
+        moved = waitUntil([&] { return differing(before, shot(), own) > own.width * own.height / 20; });
+    }
+    EXPECT_TRUE(moved) << "the player's own view changes";
+    EXPECT_EQ(differing(before, shot(), other), 0) << "the other view stays as it was";
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WaylandMoves,
+                         ::testing::Values(KeyCase{"Up", true}, KeyCase{"Down", true}, KeyCase{"Left", true},
+                                           KeyCase{"Right", true}, KeyCase{"w", false}, KeyCase{"s", false},
+                                           KeyCase{"a", false}, KeyCase{"d", false}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.key); });
+
+class WaylandFire : public WaylandGame, public ::testing::WithParamInterface<KeyCase> {};
+
+// A ball leaves the player's teapot: that player's view shows it flying off.
+TEST_P(WaylandFire, AFireKeyFiresThatPlayersBall) {
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay());
+    const wtest::Image before = shot();
+    const wtest::Rect own = viewOf(before, GetParam().rightView);
+    bool fired = false;
+    {
+        wtest::WaylandDesktop::Typing held(desktop_, holding({GetParam().key}, 300ms));
+        fired = waitUntil([&] { return differing(before, shot(), own) > 0; });
+    }
+    EXPECT_TRUE(fired) << "the ball in the player's view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WaylandFire,
+                         ::testing::Values(KeyCase{"space", true}, KeyCase{"Shift_L", false},
+                                           KeyCase{"Shift_R", false}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.key); });
+
+class WaylandWinMessage : public WaylandGame, public ::testing::WithParamInterface<const char*> {};
+
+// Both teapots driven into the far corner stand on the same spot; the right-hand player fires and
+// hits at once. The message opens over the main window with the keyboard, under the application
+// title; the fire key, still held as it opens, does not close it; the key closes it and play goes on.
+TEST_P(WaylandWinMessage, AHitOpensTheMessageAndTheKeyClosesIt) {
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay({{"WAYLAND_DEBUG", "1"}}));
+    const double rate = ticksPerSecond();
+    ASSERT_GT(rate, 5);
+    // About 45 degrees: between 0 and 90 both drive into the same corner.
+    hold({"a", "Left"}, std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / rate)));
+    ASSERT_TRUE(holdUntilStill({"w", "Up"}, 120s)) << "the teapots never came to rest in the corner";
+
+    bool opened = false;
+    {
+        wtest::WaylandDesktop::Typing fire(desktop_, holding({"space"}, 2000ms));
+        opened = waitUntil([&] { return boxes().size() == 1; });
+        if (!opened) {
+            wtest::Image image = shot();
+            std::ofstream out(logs_.path() + "/../wayland-no-hit.ppm");
+            out << "P6 " << image.width << " " << image.height << " 255\n";
+            for (std::uint32_t p : image.pixels) out << char(p >> 16) << char(p >> 8) << char(p);
+        }
+    }
+    ASSERT_TRUE(opened) << "the win message";
+    ASSERT_EQ(boxes().size(), 1u) << "the fire key, held as it opened and let go, did not close the message";
+    const wtest::Window box = boxes().front();
+    EXPECT_TRUE(box.floating) << "over the main window, not tiled beside it";
+    EXPECT_TRUE(waitUntil([&] { return !boxes().empty() && boxes().front().focused; })) << "the message has the keyboard";
+
+    desktop_.type(std::string("-k ") + GetParam());
+    EXPECT_TRUE(waitUntil([&] { return boxes().empty(); })) << GetParam() << " closes the message";
+    EXPECT_FALSE(game_->waitForExit(300ms)) << "the game goes on";
+    EXPECT_TRUE(waitUntil([&] { return mainWindow().focused; })) << "the main window has the keyboard again";
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WaylandWinMessage, ::testing::Values("Return", "Escape", "space"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Both fire at once from the same spot (the keys go down while the game is stopped between ticks,
+// so that one tick takes them both up): the right ball hits first, and under its message the left
+// one hits in a nested tick, its message on top. The top one has the keyboard; Enter closes it and
+// the one below takes the keyboard; Escape closes that one, not the game.
+TEST_F(WaylandGame, TwoHitsStackTheirMessagesAndEachClosesInTurn) {
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay({{"WAYLAND_DEBUG", "1"}}));
+    const double rate = ticksPerSecond();
+    ASSERT_GT(rate, 5);
+    hold({"a", "Left"}, std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / rate)));
+    ASSERT_TRUE(holdUntilStill({"w", "Up"}, 120s)) << "the teapots never came to rest in the corner";
+
+    bool stacked = false;
+    {
+        ASSERT_TRUE(game_->suspendBetweenTicks());
+        wtest::WaylandDesktop::Typing fire(desktop_, holding({"space", "Shift_L"}, 2000ms));
+        const bool typed = fire.waitUntilSleeping();  // both presses wait in the stopped game's queue
+        game_->resume();
+        ASSERT_TRUE(typed);
+        stacked = waitUntil([&] { return boxes().size() == 2; });
+    }
+    ASSERT_TRUE(stacked) << "two messages stacked";
+    for (const wtest::Window& box : boxes()) EXPECT_TRUE(box.floating);
+    ASSERT_TRUE(waitUntil([&] { auto b = boxes(); return b.size() == 2 && b.back().focused; }))
+        << "the top message has the keyboard";
+    desktop_.type("-k Return");
+    ASSERT_TRUE(waitUntil([&] { return boxes().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { auto b = boxes(); return b.size() == 1 && b.front().focused; }))
+        << "the message below has the keyboard";
+    desktop_.type("-k Escape");
+    ASSERT_TRUE(waitUntil([&] { return boxes().empty(); }));
+    EXPECT_FALSE(game_->waitForExit(300ms)) << "Escape closed the message, not the game";
+    EXPECT_TRUE(waitUntil([&] { return mainWindow().focused; }));
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0);
+}
+
+struct EndCase {
+    const char* name;
+    std::function<bool(const wtest::WaylandDesktop&, pid_t)> end;
+};
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+class WaylandEnd : public WaylandGame, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(WaylandEnd, EndsTheGameWithStatusZero) {
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay());
+    ASSERT_TRUE(GetParam().end(desktop_, game_->pid()));
+    EXPECT_EQ(game_->waitForExit(10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WaylandEnd,
+    ::testing::Values(EndCase{"Escape", [](const wtest::WaylandDesktop& d, pid_t) { return d.type("-k Escape"); }},
+                      EndCase{"CloseRequest",
+                              [](const wtest::WaylandDesktop& d, pid_t pid) {
+                                  return d.command("[pid=" + std::to_string(pid) + "] kill");
+                              }}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+struct SizeChange {
+    const char* command;             // a sway command on the main window
+    std::optional<wtest::Rect> size;  // the client size it gives, when known
+};
+
+// Restored (floated: the window takes its own size, the stored one), resized, then tiled again:
+// each time the window shows the plain drawing at its new size.
+TEST_F(WaylandGame, ARestoreOrResizeGivesThePlainDrawing) {
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay());
+    const wtest::Rect tiled = mainWindow().client;
+    const std::string window = "[pid=" + std::to_string(game_->pid()) + "] ";
+    const SizeChange changes[] = {{"floating enable", wtest::Rect{0, 0, 451, 316}},
+                                  {"resize set 640 400", std::nullopt},
+                                  {"floating disable", wtest::Rect{0, 0, tiled.width, tiled.height}}};
+    for (const SizeChange& change : changes) {
+        SCOPED_TRACE(change.command);
+        const wtest::Rect was = mainWindow().client;
+        ASSERT_TRUE(desktop_.command(window + change.command));
+        ASSERT_TRUE(waitUntil([&] {
+            wtest::Rect now = mainWindow().client;
+            return now.width != was.width || now.height != was.height;
+        })) << "the window took its new size";
+        if (change.size) {
+            EXPECT_EQ(mainWindow().client.width, change.size->width);
+            EXPECT_EQ(mainWindow().client.height, change.size->height);
+        }
+        // The picture settles once the game has drawn at the new size.
+        wtest::Image image;
+        waitUntil([&] {
+            image = shot();
+            return image.width > 0 && count(image, {0, 0, image.width, image.height}, [](std::uint32_t p) {
+                       return p == 0;
+                   }) == 0 && count(image, viewOf(image, false), isTeapotSkin) > 100;
+        });
+        expectPlainDrawing(image);
+    }
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0);
+}
+
+// An X server's socket that nobody serves but the test: it counts who connects.
+class ListeningXSocket {
+public:
+    ListeningXSocket() {
+        display_ = xtest::unservedDisplay();
+        const std::string path = "/tmp/.X11-unix/X" + display_.substr(1);
+        // Xlib tries the abstract name first, then the file.
+        for (bool abstract : {true, false}) {
+            int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::snprintf(address.sun_path + (abstract ? 1 : 0), sizeof address.sun_path - 1, "%s", path.c_str());
+            socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + path.size());
+            if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd, 16) == 0)
+                sockets_.push_back(fd);
+            else
+                close(fd);
+        }
+        path_ = path;
+    }
+    ~ListeningXSocket() {
+        for (int fd : sockets_) close(fd);
+        unlink(path_.c_str());
+    }
+    bool ok() const { return sockets_.size() == 2; }
+    const std::string& display() const { return display_; }
+    // How many connections have come in so far.
+    int connections() {
+        for (int fd : sockets_)
+            for (int client; (client = accept(fd, nullptr, nullptr)) >= 0;) {
+                close(client);
+                ++accepted_;
+            }
+        return accepted_;
+    }
+
+private:
+    std::string display_, path_;
+    std::vector<int> sockets_;
+    int accepted_ = 0;
+};
+
+// With DISPLAY set too, SDL_VIDEODRIVER=wayland picks Wayland, and nothing of the game opens an X
+// connection: not its keyboard reading, the X error handling, the window checks, nor a box (the
+// "Invalid Bitmap" box of a floor texture that is no bitmap, closed with Enter).
+TEST_F(WaylandGame, WaylandChosenWithDisplaySetMakesNoXConnection) {
+    ListeningXSocket x;
+    ASSERT_TRUE(x.ok());
+    xtest::TempDir folder;
+    std::filesystem::create_directories(folder.path() + "/textures");
+    std::filesystem::copy_file(std::string(QUORRIN_GAME_DIR) + "/textures/tea.bmp", folder.path() + "/textures/tea.bmp");
+    std::ofstream(folder.path() + "/textures/wall.bmp") << std::string(4096, 'x');  // no bitmap
+    launch({{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "wayland"}}, folder.path());
+    ASSERT_TRUE(desktop_.waitForWindow(game_->pid(), "Error"))
+        << "the Invalid Bitmap box (X connections: " << x.connections() << ")";
+    ASSERT_TRUE(waitUntil([&] {
+        auto windows = desktop_.windowsOf(game_->pid());
+        return !windows.empty() && windows.back().title == "Error" && windows.back().focused;
+    })) << "the box has the keyboard";
+    desktop_.type("-k Return");
+    ASSERT_TRUE(desktop_.waitForWindow(game_->pid(), kCaption)) << "the main window";
+    ASSERT_TRUE(waitUntil([&] { return mainWindow().focused; }));
+    // The players' keys are read, from SDL's keyboard state.
+    ASSERT_TRUE(waitUntil([&] { wtest::Image i = shot(); return i.width > 0 && count(i, viewOf(i, true), isTeapotSkin) > 100; }));
+    const wtest::Image before = shot();
+    bool moved = false;
+    {
+        wtest::WaylandDesktop::Typing held(desktop_, holding({"Left"}, 2000ms));
+        moved = waitUntil([&] { return differing(before, shot(), viewOf(before, true)) > 0; });
+    }
+    EXPECT_TRUE(moved);
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0);
+    EXPECT_EQ(x.connections(), 0);
+}
+
+}  // namespace
