@@ -1,6 +1,6 @@
 #include "platform/opengl/kept_context.h"
 
-#include "platform/opengl/frame_on_screen_events.h"
+#include "platform/opengl/frame_economy_events.h"
 
 namespace platform::detail {
 
