@@ -81,7 +81,7 @@ void TApplication::Initialize() {
     std::string drivers = videoDrivers();
     if (drivers.empty()) throw Exception("cannot open the display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    detail::openOnTheNamedScreen();
+    detail::openOnTheNamedScreen(drivers);
     beginLaunchStep("trying OpenGL within the address-space limit");
     detail::probeOpenGLWithinMemoryLimit();
     beginLaunchStep("connecting to the display");

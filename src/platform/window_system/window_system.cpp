@@ -79,7 +79,8 @@ void keepKeyboardOn(SDL_Window* window) {
     if (x11::isX11Driver()) x11::keepKeyboardOn(window);
 }
 
-void openOnTheNamedScreen() {
+void openOnTheNamedScreen(const std::string& videoDrivers) {
+    if (videoDrivers != "x11" && !videoDrivers.starts_with("x11,")) return;
     if (const char* display = std::getenv("DISPLAY"); display && *display) x11::keepToTheNamedScreen();
 }
 

@@ -4,6 +4,8 @@
 // (x11/), the others get the neutral one named here.
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "platform/window_system/frame_extents.h"
 
 namespace platform::detail {
@@ -94,8 +96,9 @@ void keepKeyboardOn(SDL_Window* window);
 // Monitors.
 
 // Before the window system is started (a display named but not yet opened): the windows are to
-// open on the screen that the display's name gives, such as the second of DISPLAY=:0.1.
-void openOnTheNamedScreen();
+// open on the screen that the display's name gives, such as the second of DISPLAY=:0.1. Only when
+// `videoDrivers` (SDL's list, tried in turn) begins with X11: no X server is asked otherwise.
+void openOnTheNamedScreen(const std::string& videoDrivers);
 
 // The bounds of the monitor that shows most of the window (for a window on none, the nearest), as
 // they are now; false when nothing can be told.

@@ -193,7 +193,9 @@ LayoutWatch& keyboard() {
 }  // namespace
 
 KeyboardState KeyboardState::now() {
-    if (!detail::x11::isX11Driver()) return ofProgramWindows();  // no X server to ask
+    // Under another video driver there is no X server to ask. Before any driver is started (a
+    // reading of the keyboard outside the game's windows) the X server of DISPLAY is asked.
+    if (SDL_GetCurrentVideoDriver() && !detail::x11::isX11Driver()) return ofProgramWindows();
     KeyboardState state;
     keyboard().takeNotice();
     if (Display* display = keyboard().display()) XQueryKeymap(display, reinterpret_cast<char*>(state.keymap_.data()));
