@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "hidden_game.h"
+#include "support/hidden_game.h"
 #include "main/form1.h"
 #include "main/heading.h"
 #include "main/hit_rule.h"
@@ -34,13 +34,7 @@
 
 namespace {
 
-class GameEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(launchHiddenGame());
-    }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+const auto* const hiddenGame = xtest::addHiddenGame(QUORRIN_GAME_DIR);
 
 // The chase camera as the tick's steps give it.
 void chaseCamera(const Tpot& pot, int width, int height) {

@@ -1,56 +1,69 @@
 #pragma once
-// Playing the real game through XTEST keys on its window: how fast it ticks, and holding keys
-// until the picture comes to rest.
+// Playing the real game through XTEST keys on its window: how fast it ticks, and holding keys for
+// a number of ticks, until a view has changed, or until the picture comes to rest. Ticks are
+// counted from the window's swaps: every tick that moves something draws one frame, and a tick
+// that changes nothing draws none.
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "support/x11_client.h"
 #include "views.h"
 
 namespace playing {
 
-// Waits until the game's main window is shown maximised, then gives it the keyboard.
-inline std::optional<Window> activeMaximisedWindow(const xtest::Client& x, pid_t pid) {
-    auto w = x.waitForWindow(pid, "Quorrin V0.2b");
-    if (!w || !xtest::waitUntil([&] { return x.hasState(*w, "_NET_WM_STATE_MAXIMIZED_HORZ"); })) return {};
-    x.activate(*w);
-    return w;
+// Holds keys while the game ticks `ticks` times, then lets go and waits until the picture rests;
+// false if the ticks or the rest never came. The game may take up a tick or two more while the
+// key goes up.
+inline bool holdForTicks(const xtest::Client& x, Window window, const std::string& keys, int ticks) {
+    xtest::SwapWatcher swaps(x, window);
+    x.xdotool("keydown --delay 0 " + keys);
+    const bool counted = swaps.waitForSwaps(ticks);
+    x.xdotool("keyup --delay 0 " + keys);
+    return swaps.waitForRest() && counted;
 }
 
-// Ticks a second, counted from the window's swaps while the right-hand teapot turns: a tick that
-// changes nothing draws nothing, so an idle window would count none. The teapot then turns back
-// for as long, so the game is where it was.
+// Holds keys until more than `pixels` pixels of `area` differ from what the window showed before,
+// then lets go and waits until the picture rests; false if they never did within the timeout.
+inline bool holdUntilChanged(const xtest::Client& x, Window window, const std::string& keys, const xtest::Rect& area,
+                             int pixels, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    const xtest::Image before = x.capture(window);
+    xtest::SwapWatcher swaps(x, window);
+    x.xdotool("keydown --delay 0 " + keys);
+    const bool changed =
+        xtest::waitUntil([&] { return views::differing(before, x.capture(window), area) > pixels; }, timeout);
+    x.xdotool("keyup --delay 0 " + keys);
+    return swaps.waitForRest() && changed;
+}
+
+// Ticks a second, counted from the window's swaps while the right-hand teapot turns. The teapot
+// then turns back for as many ticks as it turned, so the game is where it was. 0 when the game
+// never turned.
 inline double ticksPerSecond(const xtest::Client& x, Window window) {
     using namespace std::chrono_literals;
-    x.xdotool("keydown --delay 0 Left");
-    std::this_thread::sleep_for(100ms);
-    const auto swaps = xtest::SwapWatcher(x, window).watch(1s).size();
-    x.xdotool("keyup --delay 0 Left");
-    x.xdotool("keydown --delay 0 Right");
-    std::this_thread::sleep_for(1100ms);
-    x.xdotool("keyup --delay 0 Right");
-    std::this_thread::sleep_for(150ms);
-    return static_cast<double>(swaps);
+    int turned = 0;
+    std::size_t rate = 0;
+    {
+        xtest::SwapWatcher swaps(x, window);
+        x.xdotool("keydown --delay 0 Left");
+        const bool turning = swaps.waitForSwaps(1);
+        rate = swaps.watch(1s).size();
+        x.xdotool("keyup --delay 0 Left");
+        if (!swaps.waitForRest() || !turning) return 0;
+        turned = swaps.swapsSeen();
+    }
+    holdForTicks(x, window, "Right", turned);
+    return static_cast<double>(rate);
 }
 
-// Holds keys until the whole window has stayed unchanged over three looks (what is driven is held
-// still by the arena's edge), then lets go; false if it never came to rest within the timeout.
+// Holds keys until the picture has stayed unchanged for a second (what is driven is held still by
+// the arena's edge, and ticks that change nothing draw nothing), then lets go; false if it never
+// came to rest within the timeout.
 inline bool holdUntilStill(const xtest::Client& x, Window window, const std::string& keys,
                            std::chrono::milliseconds timeout) {
+    xtest::SwapWatcher swaps(x, window);
     x.xdotool("keydown --delay 0 " + keys);
-    xtest::Image before = x.capture(window);
-    int stillFor = 0;
-    bool still = xtest::waitUntil(
-        [&] {
-            xtest::Image now = x.capture(window);
-            xtest::Rect all{0, 0, now.width, now.height};
-            stillFor = views::differing(before, now, all) == 0 ? stillFor + 1 : 0;
-            before = std::move(now);
-            return stillFor >= 3;
-        },
-        timeout, std::chrono::milliseconds(150));
+    const bool still = swaps.waitForSwaps(1, timeout) && swaps.waitForRest(std::chrono::seconds(1), timeout);
     x.xdotool("keyup --delay 0 " + keys);
     return still;
 }
