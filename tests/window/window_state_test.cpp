@@ -89,8 +89,14 @@ TEST_F(WindowState, RestoredWhileTheGameIsStoppedItShowsBlackUntilTheNextFrame) 
     x_.minimize(window_);
     bool minimised = xtest::waitUntil([&] { return !x_.isMapped(window_); }, 5s, 5ms);
     xtest::xdotool("windowactivate " + std::to_string(window_));
-    bool restored = xtest::waitUntil([&] { return x_.isMapped(window_); }, 5s, 5ms);
-    const xtest::Image stopped = x_.capture(window_);
+    // The window can be read back once it is viewable and whole on the screen, as the window
+    // manager puts it back.
+    xtest::Image stopped;
+    bool restored = xtest::waitUntil([&] {
+        if (!x_.isMapped(window_)) return false;
+        stopped = x_.capture(window_);
+        return stopped.width > 0;
+    }, 10s, 5ms);
     game_->resume();
     ASSERT_TRUE(minimised && restored);
     EXPECT_EQ(stopped.width, before.width);
