@@ -90,17 +90,18 @@ TEST_F(WindowState, RestoredWhileTheGameIsStoppedItShowsBlackUntilTheNextFrame) 
     bool minimised = xtest::waitUntil([&] { return !x_.isMapped(window_); }, 5s, 5ms);
     xtest::xdotool("windowactivate " + std::to_string(window_));
     // The window can be read back once it is viewable and whole on the screen, as the window
-    // manager puts it back.
+    // manager puts it back; what the window manager draws over it while it does (openbox animates
+    // the restore) goes by itself, and the stopped game can draw nothing meanwhile.
     xtest::Image stopped;
     bool restored = xtest::waitUntil([&] {
         if (!x_.isMapped(window_)) return false;
         stopped = x_.capture(window_);
-        return stopped.width > 0;
+        return stopped.width == before.width && count(stopped, all, black) == all.width * all.height;
     }, 10s, 5ms);
     game_->resume();
-    ASSERT_TRUE(minimised && restored);
-    EXPECT_EQ(stopped.width, before.width);
-    EXPECT_EQ(count(stopped, all, black), all.width * all.height);
+    ASSERT_TRUE(minimised) << "minimised";
+    EXPECT_TRUE(restored) << "restored and all black: " << stopped.width << " wide, "
+                          << count(stopped, all, black) << " of " << all.width * all.height << " pixels black";
 
     // Something moves, so that the game has a new frame to draw.
     x_.activate(window_);
