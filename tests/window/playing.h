@@ -4,6 +4,8 @@
 // counted from the window's swaps: every tick that moves something draws one frame, and a tick
 // that changes nothing draws none.
 #include <chrono>
+#include <fstream>
+#include <vector>
 #include <optional>
 #include <string>
 
@@ -56,14 +58,46 @@ inline double ticksPerSecond(const xtest::Client& x, Window window) {
     return static_cast<double>(rate);
 }
 
-// Holds keys until the picture has stayed unchanged for a second (what is driven is held still by
-// the arena's edge, and ticks that change nothing draw nothing), then lets go; false if it never
-// came to rest within the timeout.
+// How often the game's main thread has gone to sleep so far: once a tick at least, as it waits
+// for the next one, and once more for each burst of events that wakes it. A count of the ticks
+// that does not depend on how fast the machine runs them; nothing once the game has gone.
+inline std::optional<long> sleepsOfGame(const xtest::Client& x, Window window) {
+    const std::vector<unsigned long> pid = x.cardinals(window, "_NET_WM_PID");
+    if (pid.empty()) return std::nullopt;
+    const std::string id = std::to_string(pid[0]);
+    std::ifstream status("/proc/" + id + "/task/" + id + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+    return std::nullopt;
+}
+
+// Holds keys until the picture has stayed unchanged for a second and for over a hundred of the
+// game's ticks (what is driven is held still by the arena's edge, and ticks that change nothing
+// draw nothing), then lets go; false if it never came to rest within the timeout.
 inline bool holdUntilStill(const xtest::Client& x, Window window, const std::string& keys,
                            std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    };
     xtest::SwapWatcher swaps(x, window);
     x.xdotool("keydown --delay 0 " + keys);
-    const bool still = swaps.waitForSwaps(1, timeout) && swaps.waitForRest(std::chrono::seconds(1), timeout);
+    bool still = false;
+    if (swaps.waitForSwaps(1, left())) {
+        while (left() > std::chrono::milliseconds(0)) {
+            const int seen = swaps.swapsSeen();
+            const std::optional<long> before = sleepsOfGame(x, window);
+            if (!before || !swaps.waitForRest(std::chrono::seconds(1), left())) break;
+            // A machine too busy to run the game for a second looks still too: the ticks must have
+            // come as well, and none of them drawn.
+            xtest::waitUntil([&] { return sleepsOfGame(x, window).value_or(0) >= *before + 100; }, left());
+            swaps.waitForRest(std::chrono::milliseconds(0), left());  // takes up the reports that came
+            if (swaps.swapsSeen() == seen && sleepsOfGame(x, window).value_or(0) >= *before + 100) {
+                still = true;
+                break;
+            }
+        }
+    }
     x.xdotool("keyup --delay 0 " + keys);
     return still;
 }
