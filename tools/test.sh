@@ -6,106 +6,105 @@
 # run of the bitmap reader beside it, and the Debian package.
 #
 # Each stage ends with one line and its time; the full output of each is kept in
-# build/test-logs/ and printed when the stage fails. The runs of ctest show their closing lines
-# (the count of tests passed and failed) and the reason of each skipped test. The exit status is
-# that of the first stage that failed, else 0.
+# build/test-logs/ and printed when the stage fails. The runs of ctest show ctest's own closing
+# lines (the count of tests passed and failed, the tests that did not run) and why each skipped
+# test was skipped. The exit status is that of the first stage that failed, else 0.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/package-lists.sh
 # shellcheck disable=SC2086
 tools/packages.sh $QUORRIN_BUILD_PACKAGES $QUORRIN_TEST_PACKAGES
 jobs=$(nproc)
-logs=build/test-logs
+logs=$(pwd)/build/test-logs
 mkdir -p "$logs"
-rm -f "$logs"/*.log "$logs"/*.status
+rm -f "$logs"/*.log "$logs"/*.xml
 started=$(date +%s)
-soak_pid=""
-fuzz_pid=""
+soak="" fuzz=""  # the processes beside the stages, while they run
 
-# Ends the run after a failed stage, once the soak and the fuzzing run (when they run) have ended.
-failed() {
-  [ -z "$soak_pid" ] || wait "$soak_pid" 2>/dev/null || true
-  [ -z "$fuzz_pid" ] || wait "$fuzz_pid" 2>/dev/null || true
+# Ends the run with status $1, once the runs beside the stages have ended.
+finish() {
+  [ -z "$soak" ] || wait "$soak" || true
+  [ -z "$fuzz" ] || wait "$fuzz" || true
   echo "== test command: FAILED after $(($(date +%s) - started)) s (logs in $logs)"
   exit "$1"
 }
 
-# ctest's closing lines from a log, and why each test that did not run was skipped: GoogleTest's
-# reason, else the test's last line of output (from the build folder's record of the last run).
-tests_summary() {
-  sed -n '/tests passed, .* tests failed out of/,/^Total Test time/p' "$1" |
-    grep -v -e '^$' -e '^Label Time Summary' -e 'sec\*proc' || true
-  awk '
-    FNR == NR && /^[0-9]+\/[0-9]+ Testing: / { name = $3; output = 0; next }
-    FNR == NR && /^<end of output>/ { output = 0; next }
-    FNR == NR && output && NF { if (!(name in reason)) last[name] = $0 }
-    FNR == NR && expect { reason[name] = $0; expect = 0 }
-    FNR == NR && /: Skipped$/ { expect = 1 }
-    FNR == NR && /^Output:/ { output = 1 }
-    FNR == NR { next }
-    /^The following tests did not run:/ { listed = 1; next }
-    listed && /^\t/ {
-      test = $3
-      print "   skipped " test ": " (test in reason ? reason[test] : last[test])
-    }
-  ' "$2/Testing/Temporary/LastTest.log" "$1"
-}
-
-# stage NAME LOG [BUILD] -- COMMAND...: runs COMMAND with its output in $logs/LOG; while it runs,
-# its latest line every 20 s. A run of ctest in BUILD then shows its closing lines. One line with
-# the time ends the stage; a failure prints the whole log and ends the run.
+# stage NAME LOG COMMAND...: runs COMMAND with its output in $logs/LOG, showing its latest line
+# every 20 s. It ends with one line and its time; a failure prints the whole log and ends the run.
 stage() {
-  name=$1 log=$logs/$2 tests=""
+  name=$1 log=$logs/$2
   shift 2
-  [ "$1" = -- ] || { tests=$1; shift; }
-  shift
-  stage_start=$(date +%s)
-  ("$@") >"$log" 2>&1 &
+  begun=$(date +%s)
+  "$@" >"$log" 2>&1 &
   pid=$!
-  (
-    while sleep 20 >/dev/null 2>&1; do  # a sleep left after the ticker ends holds no output open
-      line=$(tail -n 1 "$log" 2>/dev/null | cut -c 1-110)
-      echo "   ... $name, $(($(date +%s) - stage_start)) s: $line"
-    done
-  ) &
+  while sleep 20 >/dev/null 2>&1; do  # a sleep left after the stage holds no output open
+    echo "   ... $name, $(($(date +%s) - begun)) s: $(tail -n 1 "$log" | cut -c 1-110)"
+  done &
   ticker=$!
   status=0
   wait "$pid" || status=$?
   kill "$ticker" 2>/dev/null || true
-  wait "$ticker" 2>/dev/null || true
-  took=$(($(date +%s) - stage_start))
   if [ "$status" -ne 0 ]; then
     cat "$log"
-    echo "== $name: FAILED (status $status) after $took s; log: $log"
-    failed "$status"
+    echo "== $name: FAILED (status $status) after $(($(date +%s) - begun)) s; log: $log"
+    finish "$status"
   fi
-  [ -z "$tests" ] || tests_summary "$log" "$tests"
-  echo "== $name: passed in $took s"
+  echo "== $name: passed in $(($(date +%s) - begun)) s"
 }
 
-# beside NAME COMMAND...: starts COMMAND beside the stages, its output both on the terminal and in
-# $logs/NAME.log, its exit status in $logs/NAME.status; $! is then its process.
+# tests PRESET JUNIT CTEST-ARGUMENTS...: a ctest run on the test display (tools/with-display.sh);
+# ctest's result is the stage's. Its record of each test goes to JUnit XML in $logs/JUNIT.
+tests() {
+  preset=$1 junit=$logs/$2
+  shift 2
+  tools/with-display.sh ctest --preset "$preset" --output-junit "$junit" "$@"
+}
+
+# tests_summary LOG JUNIT: ctest's closing lines, then why each test that did not run was skipped,
+# from ctest's JUnit record of its output: GoogleTest's reason (the line after "Skipped"), else
+# the test's last line of output.
+tests_summary() {
+  sed -n '/tests passed, .* tests failed out of/,$p' "$logs/$1" |
+    grep -v -e '^$' -e '^Label Time Summary' -e 'sec\*proc' || true
+  awk '
+    /<testcase / { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name); skipped = 0; after = 0 }
+    /<skipped / { skipped = 1; reason = ""; next }
+    !skipped { next }
+    /<\/testcase>/ { print "   skipped " name ": " reason; skipped = 0; next }
+    after == 1 { reason = $0; after = 2; next }
+    /: Skipped$/ { after = 1; next }
+    !after && NF && !/^[ \t]*<\/system-out>/ { reason = $0; sub(/^[ \t]*<system-out>/, "", reason) }
+  ' "$logs/$2" | sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e "s/&apos;/'/g" -e 's/&amp;/\&/g'
+}
+
+# beside NAME COMMAND...: starts COMMAND beside the stages, its output in $logs/NAME.log and shown
+# as it comes; $beside is then its process, $shown that of the showing.
 beside() {
-  beside_name=$1
+  name=$1
   shift
-  { status=0; "$@" 2>&1 || status=$?; echo "$status" >"$logs/$beside_name.status"; } | tee "$logs/$beside_name.log" &
+  "$@" >"$logs/$name.log" 2>&1 &
+  beside=$!
+  tail -n +1 -f --pid="$beside" "$logs/$name.log" &
+  shown=$!
 }
 
-# beside_ended TITLE NAME PID START NOTE: waits for what `beside` started and ends it with one line
-# and its time (NOTE follows the time); a failure ends the run.
+# beside_ended TITLE NAME PROCESS SHOWN START NOTE: waits for what `beside` started (and for the
+# last of its output to show) and ends it with one line and its time (NOTE follows the time); a
+# failure ends the run.
 beside_ended() {
-  wait "$3" || true
-  status=$(cat "$logs/$2.status" 2>/dev/null || echo 1)
+  status=0
+  wait "$3" || status=$?
+  wait "$4" || true
   if [ "$status" -ne 0 ]; then
     echo "== $1: FAILED (status $status); log: $logs/$2.log"
-    failed "$status"
+    finish "$status"
   fi
-  echo "== $1: passed in $(($(date +%s) - $4)) s$5"
+  echo "== $1: passed in $(($(date +%s) - $5)) s$6"
 }
 
+# BUILD_TESTING=ON each time: a build folder configured without its tests would keep that, and
+# ctest would run the old test programs; the check after each build makes sure it did not.
 sanitizer_build() {
-  # BUILD_TESTING=ON each time: a build folder configured without its tests would keep that, and
-  # ctest would run the old test programs; the check after the build makes sure it did not.
   cmake --preset asan -DBUILD_TESTING=ON
   # What this build runs: the unit and OpenGL tests, the fuzz target and the game for the soak.
   cmake --build --preset asan -j"$jobs" --target quorrin_tests_unit quorrin_tests_gl quorrin textures soak_player \
@@ -118,38 +117,41 @@ optimised_build() {
   tools/check-tests-current.sh build
 }
 
-stage "sanitizer build (Clang, ASan + UBSan)" sanitizer-build.log -- sanitizer_build
+stage "sanitizer build (Clang, ASan + UBSan)" sanitizer-build.log sanitizer_build
 # Leaks are checked on the unit tests; the OpenGL tests run without (see tests/CMakeLists.txt).
-stage "sanitizer build: unit and OpenGL tests" sanitizer-tests.log build-asan -- \
-  tools/with-display.sh ctest --preset asan -L '^(unit|gl)$' -j"$jobs"
+stage "sanitizer build: unit and OpenGL tests" sanitizer-tests.log \
+  tests asan sanitizer-tests.xml -L '^(unit|gl)$' -j"$jobs"
+tests_summary sanitizer-tests.log sanitizer-tests.xml
 
 # The soak speaks for itself, a line at least every 10 s, while the optimised build compiles. On
 # two processors the build slows its play to about half the ticks; QUORRIN_TEST_SOAK_ALONE=1 runs
 # it on its own first instead (about a minute longer).
 soak_start=$(date +%s)
 beside soak tools/soak.sh 1
-soak_pid=$!
+soak=$beside soak_shown=$shown
+note=" (beside the optimised build)"
 if [ -n "${QUORRIN_TEST_SOAK_ALONE:-}" ]; then
-  wait "$soak_pid" || true
+  wait "$soak" || true
+  note=""
 fi
-stage "optimised build" optimised-build.log -- optimised_build
-beside=" (beside the optimised build)"
-[ -z "${QUORRIN_TEST_SOAK_ALONE:-}" ] || beside=""
-beside_ended "a one-minute soak of the sanitizer build" soak "$soak_pid" "$soak_start" "$beside"
-soak_pid=""
+stage "optimised build" optimised-build.log optimised_build
+beside_ended "a one-minute soak of the sanitizer build" soak "$soak" "$soak_shown" "$soak_start" "$note"
+soak=""
 
 # The fuzzing run speaks for itself, a line every 10 s. It runs beside the optimised build's tests,
 # at the lowest priority: the real-window tests leave much of the processors idle, which it takes,
 # for 60 s in place of 20 s on its own.
 fuzz_start=$(date +%s)
 beside fuzz nice -n 19 tools/fuzz.sh 60
-fuzz_pid=$!
-stage "optimised build: every test, real windows included" optimised-tests.log build -- \
-  tools/with-display.sh ctest --preset default -j"$jobs" -LE package
-beside_ended "fuzzing the bitmap reader" fuzz "$fuzz_pid" "$fuzz_start" " (beside the optimised build's tests)"
-fuzz_pid=""
+fuzz=$beside fuzz_shown=$shown
+stage "optimised build: every test, real windows included" optimised-tests.log \
+  tests default optimised-tests.xml -LE package -j"$jobs"
+tests_summary optimised-tests.log optimised-tests.xml
+beside_ended "fuzzing the bitmap reader" fuzz "$fuzz" "$fuzz_shown" "$fuzz_start" " (beside the optimised build's tests)"
+fuzz=""
 
 stage "the Debian package: built, installed (with apt in CI, else only unpacked), started, removed" \
-  package.log build -- tools/with-display.sh ctest --preset default -L package
+  package.log tests default package.xml -L package
+tests_summary package.log package.xml
 
 echo "== test command: everything passed in $(($(date +%s) - started)) s"

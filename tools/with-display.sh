@@ -14,7 +14,16 @@ xvfb_pid=$!
 read -r display_number <"$workdir/displayfd"
 export DISPLAY=":$display_number"
 
-openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+# openbox's own settings, but for its animation of minimising and restoring: it draws a title bar
+# into the window it restores, which stays there until the program draws its window again.
+config=""
+if [ -r /etc/xdg/openbox/rc.xml ]; then
+  sed 's|<animateIconify>yes</animateIconify>|<animateIconify>no</animateIconify>|' /etc/xdg/openbox/rc.xml \
+    >"$workdir/rc.xml"
+  config="--config-file $workdir/rc.xml"  # mktemp's folder: no spaces
+fi
+# shellcheck disable=SC2086
+openbox --sm-disable $config >"$workdir/openbox.log" 2>&1 &
 wm_pid=$!
 # openbox is ready once it has claimed the root window.
 tries=0

@@ -19,30 +19,24 @@
 #include <utility>
 #include <vector>
 
-#include "hidden_game.h"
-#include "plain_drawing.h"
 #include "main/form1.h"
 #include "main/heading.h"
 #include "main/hit_rule.h"
 #include "main/pot.h"
 #include "main/shot.h"
 #include "main/world.h"
+#include "plain_drawing.h"
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/opengl/gl_context.h"
 #include "shapes/teapot.h"
+#include "support/hidden_game.h"
 #include "support/resize_behind_sdl.h"
 #include "texture/texture.h"
 
 namespace {
 
-class GameEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(launchHiddenGame());
-    }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+const auto* const hiddenGame = xtest::addHiddenGame(QUORRIN_GAME_DIR);
 
 // The whole window's pixels. Mesa's software renderer keeps the back buffer's contents through a
 // swap, so a tick's frame is read from it afterwards as the plain drawing's is.

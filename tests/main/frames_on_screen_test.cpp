@@ -11,7 +11,6 @@
 #include <string>
 #include <utility>
 
-#include "hidden_game.h"
 #include "main/form1.h"
 #include "main/pot.h"
 #include "main/shot.h"
@@ -22,16 +21,13 @@
 #include "platform/opengl/gl_context.h"
 #include "scripted_input.h"
 #include "support/desktop.h"
+#include "support/hidden_game.h"
 #include "support/resize_behind_sdl.h"
 #include "support/window_contents.h"
 
 namespace {
 
-class GameEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(launchHiddenGame()); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+const auto* const hiddenGame = xtest::addHiddenGame(QUORRIN_GAME_DIR);
 
 struct Pose {
     std::int32_t angle;

@@ -7,21 +7,17 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hidden_game.h"
 #include "main/form1.h"
 #include "main/pot.h"
 #include "main/shot.h"
 #include "main/world.h"
 #include "platform/forms/application.h"
 #include "support/desktop.h"
+#include "support/hidden_game.h"
 
 namespace {
 
-class GameEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(launchHiddenGame()); }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+const auto* const hiddenGame = xtest::addHiddenGame(QUORRIN_GAME_DIR);
 
 // What each tick of the game's timer found and left: the right-hand teapot's heading and its ball.
 struct Tick {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hidden_game.h"
+#include "support/hidden_game.h"
 #include "main/form1.h"
 #include "main/pot.h"
 #include "main/shot.h"
@@ -21,13 +21,7 @@
 
 namespace {
 
-class GameEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(launchHiddenGame());
-    }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+const auto* const hiddenGame = xtest::addHiddenGame(QUORRIN_GAME_DIR);
 
 struct Pose {
     std::int32_t angle;

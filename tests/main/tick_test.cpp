@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "chase_camera.h"
-#include "hidden_game.h"
 #include "main/form1.h"
 #include "main/pot.h"
 #include "main/shot.h"
@@ -23,6 +22,7 @@
 #include "platform/forms/application.h"
 #include "scripted_input.h"
 #include "support/desktop.h"
+#include "support/hidden_game.h"
 
 namespace {
 
@@ -52,16 +52,9 @@ struct ViewSeen {
 };
 std::vector<ViewSeen> viewsSeen;
 
-class GameEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(launchHiddenGame());
-        // Shown in its restored state, so that the window manager's frame makes its outer size
-        // differ from its client size.
-        ASSERT_TRUE(showRestored(*Form1));
-    }
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new GameEnvironment);
+// Shown in its restored state, so that the window manager's frame makes its outer size differ
+// from its client size.
+const auto* const hiddenGame = xtest::addHiddenGame(QUORRIN_GAME_DIR, [] { ASSERT_TRUE(showRestored(*Form1)); });
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "x11_client.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -233,44 +234,87 @@ Image Client::capture(Window w) const {
     return image;
 }
 
+namespace {
+// Takes the next report of one damage object from the queue, if one has come: several watchers may
+// share a connection, and each reads only its own.
+struct ReportOf {
+    int type;
+    Damage damage;
+};
+int isReportOf(Display*, XEvent* event, XPointer wanted) {
+    const auto& of = *reinterpret_cast<const ReportOf*>(wanted);
+    return event->type == of.type && reinterpret_cast<XDamageNotifyEvent*>(event)->damage == of.damage;
+}
+bool takeReport(Display* d, int type, Damage damage, XEvent& event) {
+    ReportOf of{type, damage};
+    return XCheckIfEvent(d, &event, isReportOf, reinterpret_cast<XPointer>(&of));
+}
+}  // namespace
+
 SwapWatcher::SwapWatcher(const Client& client, Window w) : client_(client) {
     int errorBase;
     if (!XDamageQueryExtension(client.display(), &eventBase_, &errorBase))
         throw std::runtime_error("no DAMAGE extension");
     damage_ = XDamageCreate(client.display(), w, XDamageReportRawRectangles);
     XSync(client.display(), kFalse);
+    XEvent event;
+    while (takeReport(client.display(), eventBase_ + XDamageNotify, damage_, event)) {
+    }  // what came before the watch began
 }
 
 SwapWatcher::~SwapWatcher() {
     XDamageDestroy(client_.display(), damage_);
     XSync(client_.display(), kFalse);
+    XEvent event;
+    while (takeReport(client_.display(), eventBase_ + XDamageNotify, damage_, event)) {
+    }
+}
+
+SwapWatcher::Seen SwapWatcher::next(std::chrono::steady_clock::time_point until) {
+    Display* d = client_.display();
+    XEvent event;
+    while (!takeReport(d, eventBase_ + XDamageNotify, damage_, event)) {
+        if (std::chrono::steady_clock::now() >= until) return Seen::Nothing;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // Counted by what the report says, not by when it is read: on a busy machine this process reads
+    // many at once.
+    const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+    const bool whole = damage.area.x == 0 && damage.area.y == 0 && damage.area.width == damage.geometry.width &&
+                       damage.area.height == damage.geometry.height;
+    if (!whole) return Seen::Damage;
+    ++swaps_;
+    return Seen::Swap;
 }
 
 std::vector<std::chrono::steady_clock::time_point> SwapWatcher::watch(std::chrono::milliseconds time) {
     using clock = std::chrono::steady_clock;
-    // Reports that come within a millisecond of each other belong to one swap.
-    constexpr auto kBurstGap = std::chrono::microseconds(1000);
     std::vector<clock::time_point> swaps;
-    Display* d = client_.display();
-    XSync(d, kFalse);
-    while (XPending(d)) {  // what happened before the watch began
-        XEvent event;
-        XNextEvent(d, &event);
-    }
-    clock::time_point end = clock::now() + time, last{};
-    while (clock::now() < end) {
-        if (!XPending(d)) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            continue;
-        }
-        XEvent event;
-        XNextEvent(d, &event);
-        if (event.type != eventBase_ + XDamageNotify) continue;
-        clock::time_point now = clock::now();
-        if (swaps.empty() || now - last > kBurstGap) swaps.push_back(now);
-        last = now;
-    }
+    clock::time_point end = clock::now() + time;
+    while (clock::now() < end)
+        if (next(end) == Seen::Swap) swaps.push_back(clock::now());
     return swaps;
+}
+
+bool SwapWatcher::waitForSwaps(int count, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    const int until = swaps_ + count;
+    while (swaps_ < until) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        next(end);
+    }
+    return true;
+}
+
+bool SwapWatcher::waitForRest(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
+    using clock = std::chrono::steady_clock;
+    const auto end = clock::now() + timeout;
+    auto changed = clock::now();
+    while (clock::now() < end) {
+        if (next(std::min(end, changed + quiet)) != Seen::Nothing) changed = clock::now();
+        else if (clock::now() >= changed + quiet) return true;
+    }
+    return false;
 }
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout,

@@ -86,17 +86,30 @@ private:
     std::string name_;  // empty: DISPLAY
 };
 
-// Watches a window's buffer swaps from outside, with the X DAMAGE extension: each swap reports a
-// burst of damage to the window.
+// Watches a window's buffer swaps from outside, with the X DAMAGE extension: the game presents
+// whole frames, and each swap reports one damage of the whole window, whenever this process reads
+// it. Other damage (the server painting the background of an uncovered part) is no swap, but it is
+// a change of the picture all the same.
 class SwapWatcher {
 public:
     SwapWatcher(const Client& client, Window w);
     ~SwapWatcher();
-    // Watches for the given time; returns when each swap seen was reported.
+    // Watches for the given time; returns when each swap seen was read.
     std::vector<std::chrono::steady_clock::time_point> watch(std::chrono::milliseconds time);
+    // Waits until `count` more swaps have come; false if they did not within the timeout.
+    bool waitForSwaps(int count, std::chrono::milliseconds timeout = 30s);
+    // Waits until the window's picture has stayed unchanged for `quiet` (no damage at all), counted
+    // from its last change, or from the watch's start; false if it never did within the timeout.
+    bool waitForRest(std::chrono::milliseconds quiet = 500ms, std::chrono::milliseconds timeout = 30s);
+    // The swaps seen so far, by any of the above.
+    int swapsSeen() const { return swaps_; }
 
 private:
+    // Reads the next report, waiting for it until `until`.
+    enum class Seen { Nothing, Damage, Swap };
+    Seen next(std::chrono::steady_clock::time_point until);
     const Client& client_;
+    int swaps_ = 0;
     unsigned long damage_ = 0;
     int eventBase_ = 0;
 };

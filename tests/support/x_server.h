@@ -9,9 +9,9 @@ namespace xtest {
 
 struct XServerOptions {
     std::string screen = "1280x720x24";
-    std::string secondScreen;   // a second screen (:N.1) of that size; none when empty
     bool glx = true;            // false: an X server without OpenGL
     bool windowManager = true;  // openbox
+    std::string secondScreen;   // a second screen (:N.1) of that size; none when empty
 };
 
 class XServer {

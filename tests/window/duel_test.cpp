@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "support/game_process.h"
+#include "support/game_window.h"
 #include "png_writer.h"
 #include "support/x11_client.h"
 #include "playing.h"
@@ -20,38 +21,20 @@ using views::count;
 
 constexpr const char* kTitle = "quorrin";  // the application title, from the executable's name
 
-class Duel : public ::testing::Test {
+class Duel : public xtest::MaximisedGameTest {
 protected:
     void SetUp() override {
-        game_.emplace(QUORRIN_GAME, QUORRIN_GAME_DIR);
-        auto w = playing::activeMaximisedWindow(x_, game_->pid());
-        ASSERT_TRUE(w) << "the main window shown maximised";
-        window_ = *w;
-        std::this_thread::sleep_for(300ms);  // a few ticks drawn at the maximised size
+        ASSERT_NO_FATAL_FAILURE(launch(QUORRIN_GAME, QUORRIN_GAME_DIR));
         layout_ = views::layoutOf(x_, window_);
     }
     void TearDown() override { xtest::xdotool("keyup Up Down Left Right w a s d space shift"); }
 
     xtest::Image shot() const { return x_.capture(window_); }
 
-    // Holds keys for a while, then lets go and waits for the picture to settle.
-    void hold(const std::string& keys, std::chrono::milliseconds time) {
-        xtest::xdotool("keydown --delay 0 " + keys);
-        std::this_thread::sleep_for(time);
-        xtest::xdotool("keyup --delay 0 " + keys);
-        std::this_thread::sleep_for(150ms);
-    }
-
-    // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws: it
-    // is measured (some 2 s) by the tests that count in ticks, before they press anything.
-    void measureTickRate() {
-        ticksPerSecond_ = playing::ticksPerSecond(x_, window_);
-        ASSERT_GT(ticksPerSecond_, 5);
-    }
-
-    // How long keys must be held for the game to act on them `ticks` times.
-    std::chrono::milliseconds ticks(int count) const {
-        return std::chrono::milliseconds(static_cast<long>(1000.0 * count / ticksPerSecond_));
+    // Holds keys while the game ticks `count` times (a degree of turn, or a step, each), then lets
+    // go and waits for the picture to rest.
+    void holdForTicks(const std::string& keys, int count) {
+        ASSERT_TRUE(playing::holdForTicks(x_, window_, keys, count)) << keys << " for " << count << " ticks";
     }
 
     // Holds keys until neither view changes any more (both teapots pushed into a corner).
@@ -61,11 +44,7 @@ protected:
 
     std::vector<Window> boxes() const { return x_.windowsOf(game_->pid(), kTitle); }
 
-    xtest::Client x_;
-    std::optional<xtest::GameProcess> game_;
-    Window window_ = 0;
     views::Layout layout_{};
-    double ticksPerSecond_ = 0;
 };
 
 TEST_F(Duel, AtLaunchBothViewsShowTheirTeapotWithCyanAboveAndBelow) {
@@ -103,7 +82,7 @@ TEST_P(DuelKeys, HoldingAPlayersKeyMovesOnlyThatPlayersView) {
     bool moved = xtest::waitUntil([&] { return views::differing(before, shot(), own) > own.width * own.height / 20; },
                                   10s);
     xtest::xdotool(std::string("keyup ") + GetParam().key);
-    std::this_thread::sleep_for(150ms);
+    EXPECT_TRUE(xtest::SwapWatcher(x_, window_).waitForRest()) << "the picture comes to rest";
     EXPECT_TRUE(moved) << "the player's own view changes";
     EXPECT_EQ(views::differing(before, shot(), other), 0) << "the other view stays as it was";
 }
@@ -115,20 +94,21 @@ INSTANTIATE_TEST_SUITE_P(Keys, DuelKeys,
                          [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.key); });
 
 TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards) {
-    ASSERT_NO_FATAL_FAILURE(measureTickRate());
+    // The game ticks at a pace this machine can draw; it is counted from the window's swaps.
+    EXPECT_GT(playing::ticksPerSecond(x_, window_), 5);
     // Both teapots turn to about 45 degrees and drive into the far corner, where the clamp holds
     // them on exactly the same spot.
-    hold("a Left", ticks(45));
+    ASSERT_NO_FATAL_FAILURE(holdForTicks("a Left", 45));
     ASSERT_TRUE(holdUntilStill("w Up", 60s)) << "the teapots never came to rest in the corner";
 
     // The left teapot backs off along its line and turns a little, so that the other teapot stands
     // off to the side in its view; it keeps a heading between 0 and 90 degrees, so that driving on
     // brings it back into the same corner.
-    hold("s", ticks(25));
-    hold("d", ticks(20));
+    ASSERT_NO_FATAL_FAILURE(holdForTicks("s", 25));
+    ASSERT_NO_FATAL_FAILURE(holdForTicks("d", 20));
     xtest::Image duel = shot();
     std::filesystem::create_directories(QUORRIN_SCREENSHOTS);
-    writePng(std::string(QUORRIN_SCREENSHOTS) + "/duel.png", duel.width, duel.height, duel.pixels, false);
+    writePng((std::filesystem::path(QUORRIN_SCREENSHOTS) / "duel.png").string(), duel.width, duel.height, duel.pixels, false);
     xtest::Rect leftView = layout_.view(false);
     xtest::Rect ownTeapot{leftView.x + leftView.width * 2 / 5, leftView.y, leftView.width / 5, leftView.height};
     EXPECT_GT(count(duel, leftView, views::skin) - count(duel, ownTeapot, views::skin), 100)
@@ -174,10 +154,9 @@ TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards)
 
     // Play goes on: the main window has the keys again.
     ASSERT_TRUE(xtest::waitUntil([&] { return active() == window_; }, 5s));
-    std::this_thread::sleep_for(300ms);
-    xtest::Image before = shot();
-    hold("Up", 400ms);
-    EXPECT_GT(views::differing(before, shot(), layout_.view(true)), 1000);
+    std::this_thread::sleep_for(300ms);  // input reaches a window a moment after it has the focus
+    EXPECT_TRUE(playing::holdUntilChanged(x_, window_, "Up", layout_.view(true), 1000))
+        << "a held key moves the view again";
 
     xtest::xdotool("key Escape");
     EXPECT_EQ(game_->waitForExit(10s), 0);

@@ -3,38 +3,33 @@
 // teapots driven into one corner, where the clamp holds them on the same spot, then fire.
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "support/game_process.h"
+#include "support/game_window.h"
 #include "support/x11_client.h"
 #include "playing.h"
 #include "views.h"
 
 class Duelists {
 public:
-    Duelists(const xtest::Client& x, xtest::GameProcess& game, Window window) : x_(x), game_(game), window_(window) {
-        // Turns and steps are counted in ticks, whose pace depends on how fast this machine draws.
-        ticksPerSecond_ = playing::ticksPerSecond(x_, window_);
-    }
+    Duelists(const xtest::Client& x, xtest::GameProcess& game, Window window) : x_(x), game_(game), window_(window) {}
     ~Duelists() { x_.xdotool("keyup Up Down Left Right w a s d space shift"); }
     Duelists(const Duelists&) = delete;
     Duelists& operator=(const Duelists&) = delete;
 
     xtest::Image shot() const { return x_.capture(window_); }
 
-    // Holds keys for a while, then lets go and waits for the picture to settle.
-    void hold(const std::string& keys, std::chrono::milliseconds time) const {
-        x_.xdotool("keydown --delay 0 " + keys);
-        std::this_thread::sleep_for(time);
-        x_.xdotool("keyup --delay 0 " + keys);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // Holds keys until more than `pixels` pixels of `area` have changed, then lets go and waits for
+    // the picture to rest; false if they never did.
+    bool holdUntilChanged(const std::string& keys, const xtest::Rect& area, int pixels) const {
+        return playing::holdUntilChanged(x_, window_, keys, area, pixels);
     }
 
-    // Both teapots turn to about 45 degrees and drive into the far corner until neither view changes.
+    // Both teapots turn to about 45 degrees (a degree a tick) and drive into the far corner until
+    // neither view changes.
     bool meetInTheCorner() const {
-        if (ticksPerSecond_ < 5) return false;
-        hold("a Left", std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / ticksPerSecond_)));
-        return playing::holdUntilStill(x_, window_, "w Up", std::chrono::seconds(90));
+        return xtest::waitForFirstFrame(x_, window_) && playing::holdForTicks(x_, window_, "a Left", 45) &&
+               playing::holdUntilStill(x_, window_, "w Up", std::chrono::seconds(90));
     }
 
     // Presses fire keys while the game is stopped between ticks, so that one tick takes them all up
@@ -54,5 +49,4 @@ private:
     const xtest::Client& x_;
     xtest::GameProcess& game_;
     Window window_;
-    double ticksPerSecond_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "support/game_process.h"
+#include "support/game_window.h"
 #include "support/x11_client.h"
 #include "playing.h"
 #include "views.h"
@@ -46,18 +47,12 @@ private:
     Window window_;
 };
 
-class IdleWindow : public ::testing::Test {
+class IdleWindow : public xtest::MaximisedGameTest {
 protected:
     void SetUp() override {
-        game_.emplace(QUORRIN_GAME, QUORRIN_GAME_DIR);
-        auto w = playing::activeMaximisedWindow(x_, game_->pid());
-        ASSERT_TRUE(w) << "the main window shown maximised";
-        window_ = *w;
+        ASSERT_NO_FATAL_FAILURE(launch(QUORRIN_GAME, QUORRIN_GAME_DIR));
         // Both teapots turn a while, then everything rests.
-        xtest::xdotool("keydown --delay 0 Left a");
-        std::this_thread::sleep_for(400ms);
-        xtest::xdotool("keyup --delay 0 Left a");
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(playing::holdForTicks(x_, window_, "Left a", 40));
     }
     void TearDown() override { xtest::xdotool("keyup Left a"); }
 
@@ -68,14 +63,17 @@ protected:
         x_.setMaximized(window_, false);
         return xtest::waitUntil([&] { return !x_.hasState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"); }, 5s);
     }
-    // Gives the restored window this client size; false if it never took it.
+    // Gives the restored window this client size and waits until the game has drawn what it asks of
+    // it and the picture rests (a game that draws nothing for it rests at once); false if it never
+    // took the size.
     bool resize(int width, int height) {
+        xtest::SwapWatcher changes(x_, window_);
         x_.xdotool("windowsize " + std::to_string(window_) + " " + std::to_string(width) + " " +
                    std::to_string(height));
         return xtest::waitUntil([&] {
             xtest::Rect c = x_.clientRect(window_);
             return c.width == width && c.height == height;
-        }, 5s);
+        }, 5s) && changes.waitForRest();
     }
     int teapotPixels() const { return views::count(shot(), views::layoutOf(x_, window_).view(true), views::skin); }
     xtest::Rect whole(const xtest::Image& image) const { return {0, 0, image.width, image.height}; }
@@ -85,9 +83,6 @@ protected:
         return xtest::waitUntil([&] { return views::differing(picture, shot(), whole(picture)) == 0; }, 5s);
     }
 
-    xtest::Client x_;
-    std::optional<xtest::GameProcess> game_;
-    Window window_ = 0;
 };
 
 TEST_F(IdleWindow, ShowsAfterAnIdleStretchTheFrameAFreshDrawingGives) {
@@ -127,7 +122,6 @@ TEST_F(IdleWindow, ShowsAfterEachResizeWhatAFreshDrawingGives) {
     const std::pair<int, int> sizes[] = {{640, 420}, {641, 419}, {1000, 700}, {333, 517}, {900, 300}, {898, 301}};
     for (auto [width, height] : sizes) {
         ASSERT_TRUE(resize(width, height)) << width << " x " << height;
-        std::this_thread::sleep_for(600ms);
         EXPECT_GT(teapotPixels(), 100) << "a teapot in view at " << width << " x " << height;
         EXPECT_EQ(views::differingFromFreshDrawing(x_, window_), 0) << "at " << width << " x " << height;
     }
@@ -138,15 +132,15 @@ TEST_F(IdleWindow, ShowsAfterEachResizeWhatAFreshDrawingGives) {
 TEST_F(IdleWindow, ShowsAfterItsFrameAloneChangesWhatAFreshDrawingGives) {
     ASSERT_TRUE(restore());
     ASSERT_TRUE(resize(800, 560));
-    std::this_thread::sleep_for(600ms);
     const xtest::Rect client = x_.clientRect(window_);
     const views::Layout before = views::layoutOf(x_, window_);
     const long extents[] = {1, 1, 120, 5};  // left, right, top, bottom
+    xtest::SwapWatcher changes(x_, window_);
     XChangeProperty(x_.display(), window_, XInternAtom(x_.display(), "_NET_FRAME_EXTENTS", 0), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
     XSync(x_.display(), 0);
     ASSERT_TRUE(xtest::waitUntil([&] { return x_.frameExtents(window_).top == 120; }, 5s));
-    std::this_thread::sleep_for(600ms);
+    ASSERT_TRUE(changes.waitForRest());
     ASSERT_EQ(x_.clientRect(window_), client) << "the client area stays as it was";
     const views::Layout after = views::layoutOf(x_, window_);
     ASSERT_NE(after.q, before.q) << "the views move with the outer height";
@@ -164,10 +158,11 @@ TEST_F(IdleWindow, RestoredWithNoKeyHeldShowsWhatAFreshDrawingGives) {
     const xtest::Image before = shot();
     x_.minimize(window_);
     ASSERT_TRUE(xtest::waitUntil([&] { return !x_.isMapped(window_); }, 5s, 5ms));
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms);  // ticks while it is minimised
+    xtest::SwapWatcher changes(x_, window_);
     x_.activate(window_);
     ASSERT_TRUE(x_.isMapped(window_));
-    std::this_thread::sleep_for(600ms);
+    ASSERT_TRUE(changes.waitForRest());
     EXPECT_EQ(views::differing(before, shot(), whole(before)), 0) << "the picture it had before";
     EXPECT_EQ(views::differingFromFreshDrawing(x_, window_), 0);
 }

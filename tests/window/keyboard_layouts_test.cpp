@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/game_process.h"
+#include "support/game_window.h"
 #include "support/physical_keys.h"
 #include "support/x11_client.h"
 #include "support/x_server.h"
@@ -50,7 +51,7 @@ public:
         launch.environment = {{"DISPLAY", display()}, {"WAYLAND_DISPLAY", std::nullopt},
                               {"SDL_VIDEODRIVER", std::nullopt}};
         game_.emplace(QUORRIN_GAME, QUORRIN_GAME_DIR, launch);
-        auto w = playing::activeMaximisedWindow(*x_, game_->pid());
+        auto w = xtest::activeMaximisedWindow(*x_, game_->pid());
         if (!w) return false;
         window_ = *w;
         layout_ = views::layoutOf(*x_, window_);

@@ -3,22 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
+#include "support/game_output.h"
 #include "support/game_process.h"
+#include "support/game_window.h"
 #include "support/x11_client.h"
 
 namespace xtest {
-
-inline constexpr const char* kCaption = "Quorrin V0.2b";
-
-inline std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Launch {
     Client x;

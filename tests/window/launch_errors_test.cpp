@@ -70,7 +70,7 @@ TEST_P(BadTextureFiles, RaiseTheirBoxNameTheFileOnStderrAndTheGameGoesOn) {
     ASSERT_TRUE(xtest::waitUntil([&] { return launch.x.isMapped(main); }));
     EXPECT_EQ(launch.stderrLineCount(c.line), 1) << readAll(launch.errors);
 
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(xtest::waitForWholeFrame(launch.x, main)) << "a frame drawn";
     xtest::Image image = launch.x.capture(main);
     if (c.after == After::EmptyCyan) {
         EXPECT_EQ(views::count(image, {0, 0, image.width, image.height}, views::cyan), image.width * image.height);

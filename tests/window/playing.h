@@ -1,56 +1,103 @@
 #pragma once
-// Playing the real game through XTEST keys on its window: how fast it ticks, and holding keys
-// until the picture comes to rest.
+// Playing the real game through XTEST keys on its window: how fast it ticks, and holding keys for
+// a number of ticks, until a view has changed, or until the picture comes to rest. Ticks are
+// counted from the window's swaps: every tick that moves something draws one frame, and a tick
+// that changes nothing draws none.
 #include <chrono>
+#include <fstream>
+#include <vector>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "support/x11_client.h"
 #include "views.h"
 
 namespace playing {
 
-// Waits until the game's main window is shown maximised, then gives it the keyboard.
-inline std::optional<Window> activeMaximisedWindow(const xtest::Client& x, pid_t pid) {
-    auto w = x.waitForWindow(pid, "Quorrin V0.2b");
-    if (!w || !xtest::waitUntil([&] { return x.hasState(*w, "_NET_WM_STATE_MAXIMIZED_HORZ"); })) return {};
-    x.activate(*w);
-    return w;
+// Holds keys while the game ticks `ticks` times, then lets go and waits until the picture rests;
+// false if the ticks or the rest never came. The game may take up a tick or two more while the
+// key goes up.
+inline bool holdForTicks(const xtest::Client& x, Window window, const std::string& keys, int ticks) {
+    xtest::SwapWatcher swaps(x, window);
+    x.xdotool("keydown --delay 0 " + keys);
+    const bool counted = swaps.waitForSwaps(ticks);
+    x.xdotool("keyup --delay 0 " + keys);
+    return swaps.waitForRest() && counted;
 }
 
-// Ticks a second, counted from the window's swaps while the right-hand teapot turns: a tick that
-// changes nothing draws nothing, so an idle window would count none. The teapot then turns back
-// for as long, so the game is where it was.
+// Holds keys until more than `pixels` pixels of `area` differ from what the window showed before,
+// then lets go and waits until the picture rests; false if they never did within the timeout.
+inline bool holdUntilChanged(const xtest::Client& x, Window window, const std::string& keys, const xtest::Rect& area,
+                             int pixels, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    const xtest::Image before = x.capture(window);
+    xtest::SwapWatcher swaps(x, window);
+    x.xdotool("keydown --delay 0 " + keys);
+    const bool changed =
+        xtest::waitUntil([&] { return views::differing(before, x.capture(window), area) > pixels; }, timeout);
+    x.xdotool("keyup --delay 0 " + keys);
+    return swaps.waitForRest() && changed;
+}
+
+// Ticks a second, counted from the window's swaps while the right-hand teapot turns. The teapot
+// then turns back for as many ticks as it turned, so the game is where it was. 0 when the game
+// never turned.
 inline double ticksPerSecond(const xtest::Client& x, Window window) {
     using namespace std::chrono_literals;
-    x.xdotool("keydown --delay 0 Left");
-    std::this_thread::sleep_for(100ms);
-    const auto swaps = xtest::SwapWatcher(x, window).watch(1s).size();
-    x.xdotool("keyup --delay 0 Left");
-    x.xdotool("keydown --delay 0 Right");
-    std::this_thread::sleep_for(1100ms);
-    x.xdotool("keyup --delay 0 Right");
-    std::this_thread::sleep_for(150ms);
-    return static_cast<double>(swaps);
+    int turned = 0;
+    std::size_t rate = 0;
+    {
+        xtest::SwapWatcher swaps(x, window);
+        x.xdotool("keydown --delay 0 Left");
+        const bool turning = swaps.waitForSwaps(1);
+        rate = swaps.watch(1s).size();
+        x.xdotool("keyup --delay 0 Left");
+        if (!swaps.waitForRest() || !turning) return 0;
+        turned = swaps.swapsSeen();
+    }
+    holdForTicks(x, window, "Right", turned);
+    return static_cast<double>(rate);
 }
 
-// Holds keys until the whole window has stayed unchanged over three looks (what is driven is held
-// still by the arena's edge), then lets go; false if it never came to rest within the timeout.
+// How often the game's main thread has gone to sleep so far: once a tick at least, as it waits
+// for the next one, and once more for each burst of events that wakes it. A count of the ticks
+// that does not depend on how fast the machine runs them; nothing once the game has gone.
+inline std::optional<long> sleepsOfGame(const xtest::Client& x, Window window) {
+    const std::vector<unsigned long> pid = x.cardinals(window, "_NET_WM_PID");
+    if (pid.empty()) return std::nullopt;
+    const std::string id = std::to_string(pid[0]);
+    std::ifstream status("/proc/" + id + "/task/" + id + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
+    return std::nullopt;
+}
+
+// Holds keys until the picture has stayed unchanged for a second and for over a hundred of the
+// game's ticks (what is driven is held still by the arena's edge, and ticks that change nothing
+// draw nothing), then lets go; false if it never came to rest within the timeout.
 inline bool holdUntilStill(const xtest::Client& x, Window window, const std::string& keys,
                            std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    };
+    xtest::SwapWatcher swaps(x, window);
     x.xdotool("keydown --delay 0 " + keys);
-    xtest::Image before = x.capture(window);
-    int stillFor = 0;
-    bool still = xtest::waitUntil(
-        [&] {
-            xtest::Image now = x.capture(window);
-            xtest::Rect all{0, 0, now.width, now.height};
-            stillFor = views::differing(before, now, all) == 0 ? stillFor + 1 : 0;
-            before = std::move(now);
-            return stillFor >= 3;
-        },
-        timeout, std::chrono::milliseconds(150));
+    bool still = false;
+    if (swaps.waitForSwaps(1, left())) {
+        while (left() > std::chrono::milliseconds(0)) {
+            const int seen = swaps.swapsSeen();
+            const std::optional<long> before = sleepsOfGame(x, window);
+            if (!before || !swaps.waitForRest(std::chrono::seconds(1), left())) break;
+            // A machine too busy to run the game for a second looks still too: the ticks must have
+            // come as well, and none of them drawn.
+            xtest::waitUntil([&] { return sleepsOfGame(x, window).value_or(0) >= *before + 100; }, left());
+            swaps.waitForRest(std::chrono::milliseconds(0), left());  // takes up the reports that came
+            if (swaps.swapsSeen() == seen && sleepsOfGame(x, window).value_or(0) >= *before + 100) {
+                still = true;
+                break;
+            }
+        }
+    }
     x.xdotool("keyup --delay 0 " + keys);
     return still;
 }

@@ -10,6 +10,7 @@
 
 #include "game_folder.h"
 #include "support/game_process.h"
+#include "support/game_window.h"
 #include "support/x11_client.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr const char* kCaption = "Quorrin V0.2b";
+using xtest::kCaption;
 constexpr const char* kSlowLine = "quorrin: slow start: the window took ";
 
 std::string readAll(const std::string& path) {
@@ -78,23 +79,35 @@ TEST(SlowStart, IsExplainedInOneLineOnStderr) {
     launch.quit(*main);
 }
 
-// An error box at launch (a missing skin) left open for a second and a half: the launch itself was
-// quick, so only the texture's line is on stderr.
+// An error box at launch (a missing skin) left open for a second and a half: that time is the
+// player's, not the launch's. A quick launch says nothing of it; a busy machine may make even the
+// rest slow, and then the line counts only the rest: less than the whole time from the start to
+// the window, less the time the box stood open.
 TEST(SlowStart, LeavesOutTheTimeABoxWaitsForThePlayer) {
     Launch launch;
     fs::remove(launch.folder.path() + "/textures/tea.bmp");
+    const auto started = std::chrono::steady_clock::now();
     launch.start();
     auto box = launch.x.waitForWindow(launch.game->pid(), "quorrin", 10s);
     ASSERT_TRUE(box) << "the error box";
+    const auto boxShown = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(1500ms);
     launch.x.activate(*box);
+    const auto boxOpenAtLeast = std::chrono::steady_clock::now() - boxShown;
     xtest::xdotool("key Return");
     auto main = launch.shown();
     ASSERT_TRUE(main) << "the window comes up";
-    std::this_thread::sleep_for(500ms);
+    const auto whole = std::chrono::steady_clock::now() - started;
+    // The line, when it comes, is written as the window shows, before the first tick draws on it.
+    ASSERT_TRUE(xtest::waitForWholeFrame(launch.x, *main));
     std::string errors = readAll(launch.errors);
     EXPECT_NE(errors.find("quorrin: textures/tea.bmp: File not found"), std::string::npos) << errors;
-    EXPECT_EQ(errors.find(kSlowLine), std::string::npos) << errors;
+    const std::size_t at = errors.find(kSlowLine);
+    if (at != std::string::npos) {
+        const double said = std::stod(errors.substr(at + std::string(kSlowLine).size()));
+        const double most = std::chrono::duration<double>(whole - boxOpenAtLeast).count();
+        EXPECT_LE(said, most + 0.05) << "the launch without the box took at most " << most << " s: " << errors;
+    }
     launch.quit(*main);
 }
 

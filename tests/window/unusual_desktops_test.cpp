@@ -14,10 +14,12 @@
 #include <thread>
 
 #include "duelists.h"
+#include "playing.h"
 #include "game_folder.h"
 #include "support/game_process.h"
 #include "support/x11_client.h"
 #include "support/x_server.h"
+#include "support/desktop_launch.h"
 #include "views.h"
 
 namespace {
@@ -27,29 +29,12 @@ using namespace std::chrono_literals;
 constexpr const char* kCaption = "Quorrin V0.2b";
 constexpr const char* kTitle = "quorrin";  // the application title: the boxes' caption
 
-std::vector<std::string> linesOf(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using xtest::gameLines;  // what the game says on stderr, apart from a slow start's line
+using xtest::launchOn;
 
-std::string textOf(const std::string& path) {
-    std::string text;
-    for (const std::string& line : linesOf(path)) text += line + "\n";
-    return text;
-}
+std::string textOf(const std::string& path) { return xtest::readAll(path); }
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-// The game on `display` (or with none), its standard error kept in `stderrPath`.
-xtest::LaunchOptions launchOn(std::optional<std::string> display, const std::string& stderrPath) {
-    xtest::LaunchOptions options;
-    options.environment = {{"DISPLAY", std::move(display)}, {"WAYLAND_DISPLAY", std::nullopt},
-                           {"SDL_VIDEODRIVER", std::nullopt}};
-    options.stderrPath = stderrPath;
-    return options;
-}
 
 struct NoDisplayCase {
     const char* name;
@@ -66,7 +51,7 @@ TEST_P(NoDisplay, EndsAtOnceWithStatusOneAndOneLineOnStandardError) {
     std::string errors = folder.path() + "/stderr";
     xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launchOn(GetParam().display(), errors));
     EXPECT_EQ(game.waitForExit(2s), 1);
-    std::vector<std::string> lines = linesOf(errors);
+    std::vector<std::string> lines = gameLines(errors);
     ASSERT_EQ(lines.size(), 1u) << textOf(errors);
     const std::string prefix = "quorrin: cannot open the display: ";
     EXPECT_TRUE(startsWith(lines[0], prefix) && lines[0].size() > prefix.size()) << lines[0];
@@ -99,15 +84,14 @@ TEST_P(NoOpenGL, TheGameRunsOnInABlackWindowAndEndsWithEscape) {
     xtest::XServerOptions options;
     options.screen = "800x600x24";
     options.glx = GetParam().glx;
-    xtest::XServer server(options);
-    ASSERT_TRUE(server.ok());
-    xtest::Client x(server.display());
-    xtest::TempDir folder;
-    if (GetParam().textures) xtest::copyGameTextures(folder.path());
-    std::string errors = folder.path() + "/stderr";
-    xtest::LaunchOptions launch = launchOn(server.display(), errors);
+    xtest::DesktopLaunch desktop(options);
+    ASSERT_TRUE(desktop.ok());
+    xtest::Client& x = *desktop.x;
+    const std::string& errors = desktop.errors;
+    if (GetParam().textures) xtest::copyGameTextures(desktop.folder.path());
+    xtest::LaunchOptions launch = desktop.options();
     if (auto [name, value] = GetParam().variable; name) launch.environment.emplace_back(name, value);
-    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launch);
+    xtest::GameProcess game(QUORRIN_GAME, desktop.folder.path(), launch);
 
     if (!GetParam().textures) {
         auto box = x.waitForWindow(game.pid(), kTitle);
@@ -130,7 +114,7 @@ TEST_P(NoOpenGL, TheGameRunsOnInABlackWindowAndEndsWithEscape) {
     x.xdotool("key Escape");
     EXPECT_EQ(game.waitForExit(10s), 0);
     int said = 0;
-    for (const std::string& line : linesOf(errors)) said += startsWith(line, "quorrin: OpenGL is not available: ");
+    for (const std::string& line : gameLines(errors)) said += startsWith(line, "quorrin: OpenGL is not available: ");
     EXPECT_EQ(said, 1) << textOf(errors);
 }
 
@@ -159,7 +143,7 @@ TEST(LostDisplay, EndsWithStatusOneAndOneLine) {
     std::this_thread::sleep_for(300ms);  // playing
     server.reset();
     EXPECT_EQ(game.waitForExit(10s), 1);
-    std::vector<std::string> lines = linesOf(errors);
+    std::vector<std::string> lines = gameLines(errors);
     ASSERT_EQ(lines.size(), 1u) << textOf(errors);
     EXPECT_TRUE(startsWith(lines[0], "quorrin: lost the display: ")) << lines[0];
 }
@@ -236,31 +220,40 @@ TEST_P(AddressSpaceLimit, TheGameDrawsOrSaysWhyNotAndEndsWithEscape) {
 #endif
     xtest::XServerOptions options;
     options.screen = "800x600x24";
-    xtest::XServer server(options);
-    ASSERT_TRUE(server.ok());
-    xtest::Client x(server.display());
-    xtest::TempDir folder;
-    xtest::copyGameTextures(folder.path());
-    std::string errors = folder.path() + "/stderr";
-    xtest::LaunchOptions launch = launchOn(server.display(), errors);
+    xtest::DesktopLaunch desktop(options);
+    ASSERT_TRUE(desktop.ok());
+    xtest::Client& x = *desktop.x;
+    const std::string& errors = desktop.errors;
+    xtest::copyGameTextures(desktop.folder.path());
+    xtest::LaunchOptions launch = desktop.options();
     launch.addressSpaceKb = GetParam().kb;
-    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launch);
-    auto main = x.waitForWindow(game.pid(), kCaption, 20s);
+    xtest::GameProcess game(QUORRIN_GAME, desktop.folder.path(), launch);
+    auto main = x.waitForWindow(game.pid(), kCaption, 30s);
     ASSERT_TRUE(main) << textOf(errors);
     x.activate(*main);
-    std::this_thread::sleep_for(500ms);  // many ticks
-    ASSERT_TRUE(game.running()) << textOf(errors);
-    xtest::Image image = x.capture(*main);
-    ASSERT_GT(image.width, 0);
-    int black = views::count(image, {0, 0, image.width, image.height}, [](std::uint32_t p) { return p == 0; });
-    std::vector<std::string> lines = linesOf(errors);
+    // Whether OpenGL is there is settled before the window shows, and said then.
+    std::vector<std::string> lines = gameLines(errors);
     Drawn drawn = GetParam().drawn;
     if (drawn == Drawn::Either) drawn = lines.empty() ? Drawn::Picture : Drawn::Black;
+    auto blackOf = [](const xtest::Image& image) {
+        return views::count(image, {0, 0, image.width, image.height}, [](std::uint32_t p) { return p == 0; });
+    };
+    xtest::Image image;
     if (drawn == Drawn::Picture) {
-        EXPECT_LT(black, image.width * image.height / 2) << "the game's picture";
-        EXPECT_TRUE(lines.empty()) << textOf(errors);
+        const bool drawnOver = xtest::waitUntil([&] {
+            image = x.capture(*main);
+            return image.width > 0 && blackOf(image) < image.width * image.height / 2;
+        }, 30s);
+        EXPECT_TRUE(drawnOver) << "the game's picture: " << blackOf(image) << " black pixels";
+        ASSERT_TRUE(game.running()) << textOf(errors);
+        EXPECT_TRUE(gameLines(errors).empty()) << textOf(errors);
     } else {
-        EXPECT_EQ(black, image.width * image.height) << "the black background";
+        std::this_thread::sleep_for(500ms);  // many ticks
+        ASSERT_TRUE(game.running()) << textOf(errors);
+        image = x.capture(*main);
+        ASSERT_GT(image.width, 0);
+        EXPECT_EQ(blackOf(image), image.width * image.height) << "the black background";
+        lines = gameLines(errors);
         ASSERT_EQ(lines.size(), 1u) << textOf(errors);
         EXPECT_TRUE(startsWith(lines[0], "quorrin: OpenGL is not available: ")) << lines[0];
     }
@@ -307,11 +300,10 @@ TEST(NoWindowManager, TheWindowFillsTheScreenAndAWinMessageGivesTheKeysBack) {
     ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); }, 5s));
 
     ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 5s)) << "the keys go back to the game";
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms);  // input reaches a window a moment after it has the focus
     views::Layout layout = views::layoutOf(x, *main);
-    xtest::Image before = duel.shot();
-    duel.hold("Down", 400ms);  // back out of the corner
-    EXPECT_GT(views::differing(before, duel.shot(), layout.view(true)), 1000) << "a held key moves the view again";
+    EXPECT_TRUE(duel.holdUntilChanged("Down", layout.view(true), 1000))  // back out of the corner
+        << "a held key moves the view again";
 
     x.xdotool("key Escape");
     EXPECT_EQ(game.waitForExit(10s), 0);
@@ -417,16 +409,14 @@ TEST(NoWindowManager, ShrunkAfterATurnShowsWhatAFreshDrawingGives) {
     ASSERT_TRUE(main);
     ASSERT_TRUE(xtest::waitUntil([&] { return x.clientRect(*main) == x.screen(); }, 5s));
     ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 5s));
-    std::this_thread::sleep_for(300ms);
-    x.xdotool("keydown --delay 0 Left");
-    std::this_thread::sleep_for(300ms);
-    x.xdotool("keyup --delay 0 Left");
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(300ms);  // input reaches a window a moment after it has the focus
+    ASSERT_TRUE(playing::holdForTicks(x, *main, "Left", 30));
 
     for (auto [width, height] : {std::pair{600, 400}, std::pair{599, 401}, std::pair{300, 200}}) {
+        xtest::SwapWatcher changes(x, *main);
         x.xdotool("windowsize " + std::to_string(*main) + " " + std::to_string(width) + " " + std::to_string(height));
         ASSERT_TRUE(xtest::waitUntil([&] { return x.clientRect(*main).width == width; }, 5s));
-        std::this_thread::sleep_for(600ms);
+        ASSERT_TRUE(changes.waitForRest()) << "the picture rests at " << width << " x " << height;
         EXPECT_GT(views::count(x.capture(*main), views::layoutOf(x, *main).view(true), views::skin), 50)
             << "a teapot in view at " << width << " x " << height;
         EXPECT_EQ(views::differingFromFreshDrawing(x, *main), 0) << "at " << width << " x " << height;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/game_process.h"
+#include "support/game_window.h"
 #include "support/x11_client.h"
 #include "playing.h"
 #include "views.h"
@@ -25,13 +26,10 @@ bool ballColour(std::uint32_t p) {
 }
 bool black(std::uint32_t p) { return p == 0; }
 
-class WindowState : public ::testing::Test {
+class WindowState : public xtest::MaximisedGameTest {
 protected:
     void SetUp() override {
-        game_.emplace(QUORRIN_GAME, QUORRIN_GAME_DIR);
-        auto w = playing::activeMaximisedWindow(x_, game_->pid());
-        ASSERT_TRUE(w) << "the main window shown maximised";
-        window_ = *w;
+        ASSERT_NO_FATAL_FAILURE(launch(QUORRIN_GAME, QUORRIN_GAME_DIR));
         layout_ = views::layoutOf(x_, window_);
         ASSERT_TRUE(xtest::waitUntil([&] {
             xtest::Image image = x_.capture(window_);
@@ -40,9 +38,6 @@ protected:
     }
     void TearDown() override { xtest::xdotool("keyup space Left"); }
 
-    xtest::Client x_;
-    std::optional<xtest::GameProcess> game_;
-    Window window_ = 0;
     views::Layout layout_{};
 };
 
@@ -52,8 +47,11 @@ TEST_F(WindowState, MinimisedTheGameGoesOnAndABallFliesOutOfSight) {
     const double ticksPerSecond = playing::ticksPerSecond(x_, window_);
     ASSERT_GT(ticksPerSecond, 5);
     const xtest::Rect view = layout_.view(true);
+    // Fire is held until a tick has drawn the ball: a press and release that both came between two
+    // of the game's looks at the keyboard would fire nothing.
+    xtest::SwapWatcher swaps(x_, window_);
     xtest::xdotool("keydown space");
-    std::this_thread::sleep_for(50ms);
+    swaps.waitForSwaps(1);
     xtest::xdotool("keyup space");
     ASSERT_TRUE(xtest::waitUntil([&] { return count(x_.capture(window_), view, ballColour) > 5; }, 5s, 10ms))
         << "the ball shows ahead of the teapot";
@@ -91,12 +89,19 @@ TEST_F(WindowState, RestoredWhileTheGameIsStoppedItShowsBlackUntilTheNextFrame) 
     x_.minimize(window_);
     bool minimised = xtest::waitUntil([&] { return !x_.isMapped(window_); }, 5s, 5ms);
     xtest::xdotool("windowactivate " + std::to_string(window_));
-    bool restored = xtest::waitUntil([&] { return x_.isMapped(window_); }, 5s, 5ms);
-    const xtest::Image stopped = x_.capture(window_);
+    // The window can be read back once it is viewable and whole on the screen, as the window
+    // manager puts it back; what the window manager draws over it while it does (openbox animates
+    // the restore) goes by itself, and the stopped game can draw nothing meanwhile.
+    xtest::Image stopped;
+    bool restored = xtest::waitUntil([&] {
+        if (!x_.isMapped(window_)) return false;
+        stopped = x_.capture(window_);
+        return stopped.width == before.width && count(stopped, all, black) == all.width * all.height;
+    }, 10s, 5ms);
     game_->resume();
-    ASSERT_TRUE(minimised && restored);
-    EXPECT_EQ(stopped.width, before.width);
-    EXPECT_EQ(count(stopped, all, black), all.width * all.height);
+    ASSERT_TRUE(minimised) << "minimised";
+    EXPECT_TRUE(restored) << "restored and all black: " << stopped.width << " wide, "
+                          << count(stopped, all, black) << " of " << all.width * all.height << " pixels black";
 
     // Something moves, so that the game has a new frame to draw.
     x_.activate(window_);
@@ -126,11 +131,16 @@ TEST_F(WindowState, ResizedOverAndOverWhileBothPlayTheGameRunsOnAndEndsWithEscap
     ASSERT_TRUE(game_->running()) << "ended with " << game_->waitForExit(0ms).value_or(-1);
 
     x_.xdotool("windowsize " + id + " 640 480");
-    // A ball that hit opened a win message: it goes first.
-    for (int i = 0; i < 5 && !x_.windowsOf(game_->pid(), "quorrin").empty(); ++i) {
-        x_.activate(x_.windowsOf(game_->pid(), "quorrin").front());
+    // A ball that hit opened a win message: it goes first, and each stacked on it.
+    for (int i = 0; i < 10 && !x_.windowsOf(game_->pid(), "quorrin").empty(); ++i) {
+        const Window top = x_.windowsOf(game_->pid(), "quorrin").back();
+        x_.activate(top);
         xtest::xdotool("key Return");
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(xtest::waitUntil([&] {
+            for (Window box : x_.windowsOf(game_->pid(), "quorrin"))
+                if (box == top) return false;
+            return true;
+        }, 10s)) << "Return closed the message";
     }
     x_.activate(window_);
     xtest::xdotool("key Escape");
