@@ -3,4 +3,5 @@
 QUORRIN_BUILD_PACKAGES="g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
   fontconfig fonts-dejavu-core libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0 libx11-dev zlib1g-dev"
 QUORRIN_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils
-  libxdamage-dev clang libclang-rt-dev mold desktop-file-utils appstream dpkg-dev file man-db lintian"
+  libxdamage-dev clang libclang-rt-dev mold desktop-file-utils appstream dpkg-dev file man-db lintian valgrind
+  x11-xserver-utils"
