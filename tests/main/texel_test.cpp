@@ -120,7 +120,8 @@ TEST_F(GameTexels, FloorAndTeapotShowTheirBitmapsTexelsExactly) {
             // and 10 (z + 10), repeating.
             const double x = x0 + half - (column + 0.5) * pixel, z = z0 - half + (row + 0.5) * pixel;
             const double s = 10 * (x + 10) * kSide, t = 10 * (z + 10) * kSide;
-            const int texelColumn = static_cast<int>(std::floor(s)) % kSide, texelRow = static_cast<int>(std::floor(t)) % kSide;
+            const int texelColumn = static_cast<int>(std::floor(s)) % kSide;
+            const int texelRow = static_cast<int>(std::floor(t)) % kSide;
             // At a block's edge the filter may take a sliver of the next block as the sampling
             // point rounds; inside a block every neighbour is the same colour.
             const bool inside = texelColumn % kBlock != 0 && texelColumn % kBlock != kBlock - 1 &&
