@@ -1,7 +1,8 @@
 #!/bin/sh
 # Measures the game on Mesa's software renderer against an earlier version of it, in one run.
 #
-#   tools/bench.sh [REV]     REV: the version to compare with (a git revision; default HEAD~1)
+#   tools/bench.sh [REV]                 REV: the version to compare with (a git revision; default HEAD~1)
+#   tools/bench.sh --instructions [REV]  only the instructions per frame (below), in a few minutes
 #
 # Installs what is missing, builds this tree's optimised game and its benchmarks, and builds REV's
 # game alone from `git archive` into build/bench-previous/COMMIT/ (kept for the next run). Then:
@@ -12,7 +13,12 @@
 #   processors, on screens of 1920 x 1080 and 2560 x 1440; the two games take turns, run after run
 #   (this, earlier; earlier, this; ...), so that a change in the machine's load falls on both;
 # - the processor use of both when idle (window shown, nothing held, nothing in flight), taking
-#   turns too, and this version's under a win message, minimised and wholly covered.
+#   turns too, and this version's under a win message, minimised and wholly covered;
+# - the instructions per frame of both games, main thread and render threads, counted by callgrind
+#   over 10 whole frames of the real game, maximised, both players turning, with two render threads,
+#   on screens of 1920 x 1080 and 2560 x 1440 (tools/frame-instructions.sh): the machine's load does
+#   not move them, so a change's cost shows there whatever the wall figures do
+#   (QUORRIN_BENCH_INSTRUCTIONS=0 leaves them out).
 # Each table gives the median of the runs and their range, and the ratio this / earlier of the
 # runs side by side.
 #
@@ -24,10 +30,17 @@
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd -P)
+only_instructions=0
+if [ "${1:-}" = --instructions ]; then
+  only_instructions=1
+  shift
+fi
 rev=${1:-HEAD~1}
 runs=${QUORRIN_BENCH_RUNS:-5}
 seconds=${QUORRIN_BENCH_SECONDS:-8}
 micro=${QUORRIN_BENCH_MICRO:-1}
+instructions=${QUORRIN_BENCH_INSTRUCTIONS:-1}
+[ "$only_instructions" = 0 ] || { micro=0; instructions=1; }
 last=$(($(nproc) - 1))
 cpus4="${QUORRIN_BENCH_CPUS4:-$((last - 3))-$last}"
 cpus2="${QUORRIN_BENCH_CPUS2:-$((last - 1))-$last}"
@@ -36,7 +49,7 @@ cpus2="${QUORRIN_BENCH_CPUS2:-$((last - 1))-$last}"
 # shellcheck disable=SC2086
 tools/packages.sh $QUORRIN_BUILD_PACKAGES $QUORRIN_TEST_PACKAGES
 cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target quorrin_bench quorrin_pace
+cmake --build --preset default -j"$(nproc)" --target quorrin_bench quorrin_pace quorrin_frame_counter
 
 commit=$(git rev-parse --verify "$rev^{commit}")
 previous="$root/build/bench-previous/$commit"
@@ -62,6 +75,51 @@ logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT INT TERM
 results="$logs/results"
 : >"$results"
+
+# The instructions per frame of both games on each screen: "instructions SCREEN BUILD MAIN RENDER".
+instruction_screens="1920x1080 2560x1440"
+count_instructions() {
+  echo "== instructions per frame (callgrind, 10 whole frames after 20, both players turning, LP_NUM_THREADS=2)"
+  for screen in $instruction_screens; do
+    for build in this previous; do
+      if [ "$build" = this ]; then game=$this_game; else game=$previous_game; fi
+      out="$logs/instructions-$screen-$build"
+      if LP_NUM_THREADS=2 QUORRIN_SCREEN="${screen}x24" taskset -c "$cpus2" tools/with-display.sh \
+        tools/frame-instructions.sh "$game" 10 >"$out" 2>&1; then
+        line=$(grep '^instructions per frame' "$out")
+        main=$(echo "$line" | sed 's/.*main thread \([0-9.]*\) M.*/\1/')
+        render=$(echo "$line" | sed 's/.*render threads \([0-9.]*\) M.*/\1/')
+        echo "instructions $screen $build $main $render" >>"$results"
+        printf '  %-10s %-8s %s\n' "$screen" "$build" "${line#instructions per frame: }"
+      else
+        echo "  $screen $build failed:" && cat "$out"
+      fi
+    done
+  done
+}
+# The table of the counts: this, earlier and this / earlier.
+instruction_summary() {
+  printf '%-16s | %-30s | %-30s | %s\n' "instructions" "this: main + render = all, M" \
+    "earlier: main + render = all" "ratio main, render, all"
+  for screen in $instruction_screens; do
+    awk -v s="$screen" '$1 == "instructions" && $2 == s { m[$3] = $4; r[$3] = $5 }
+      END {
+        if (!("this" in m) || !("previous" in m)) { printf "%-16s | -\n", s; exit }
+        printf "%-16s | %6.2f + %6.2f = %7.2f     | %6.2f + %6.2f = %7.2f     | x%.3f, x%.3f, x%.3f\n", s,
+          m["this"], r["this"], m["this"] + r["this"], m["previous"], r["previous"],
+          m["previous"] + r["previous"], m["this"] / m["previous"], r["this"] / r["previous"],
+          (m["this"] + r["this"]) / (m["previous"] + r["previous"])
+      }' "$results"
+  done
+}
+
+if [ "$only_instructions" = 1 ]; then
+  count_instructions
+  echo
+  echo "== summary: this version against $rev (${commit%"${commit#???????}"}), millions of instructions a frame"
+  instruction_summary
+  exit 0
+fi
 
 # One run of quorrin_pace on a game: GAME CPUS SCREEN MODE SECONDS [HOW]. The game, the X server and
 # the window manager all run on the pinned processors.
@@ -120,6 +178,7 @@ EOF
   done
   run=$((run + 1))
 done
+[ "$instructions" = 0 ] || count_instructions
 idle_runs=$(( runs < 3 ? runs : 3 ))
 echo "== idle, window shown, nothing held, 10 s a run, $idle_runs runs of each game, 2 processors ($cpus2)"
 run=1
@@ -159,6 +218,10 @@ for c in $cases; do
 done
 printf '%-16s | %-22s | %-22s  (%% of one processor)\n' idle "$(values idle this 4 | spread %.2f)" \
   "$(values idle previous 4 | spread %.2f)"
+if [ "$instructions" != 0 ]; then
+  echo
+  instruction_summary
+fi
 
 echo
 echo "== idle processor use of this version, 2 processors ($cpus2)"

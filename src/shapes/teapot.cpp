@@ -39,10 +39,17 @@ void drawTeapotMesh(double size, Draw draw) {
     glPopAttrib();
 }
 
-// Draws the triangles of nets [first, last) in mesh order.
+// Draws the triangles of nets [first, last) in mesh order. A net's triangles index only its own
+// grid, and the grids lie one after another, so these triangles use exactly the vertices
+// [first * V, last * V) with V vertices a net. Given that range, Mesa need not scan the indices for
+// their lowest and highest; the vertices, the indices and their order are those of glDrawElements,
+// and so is every pixel.
 void drawNets(const shapes::TeapotMesh& mesh, int first, int last) {
     constexpr int perNet = shapes::kTeapotTrianglesPerNet * 3;
-    glDrawElements(GL_TRIANGLES, (last - first) * perNet, GL_UNSIGNED_SHORT, mesh.indices.data() + first * perNet);
+    constexpr int verticesPerNet = shapes::kTeapotVerticesPerNet;
+    glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(first * verticesPerNet),
+                        static_cast<GLuint>(last * verticesPerNet - 1), (last - first) * perNet, GL_UNSIGNED_SHORT,
+                        mesh.indices.data() + first * perNet);
 }
 
 }  // namespace

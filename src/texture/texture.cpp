@@ -47,7 +47,13 @@ void TTexture::load(const std::string& path) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     // Scales sides that are not powers of two and builds every level; a size it refuses (a side
     // below 1) leaves the texture without an image. The result is not examined.
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGB, GL_UNSIGNED_BYTE, buffer.get());
+    // Stored as RGBA8: the builder scales and filters the RGB bytes whatever the texture stores, and
+    // Mesa's software renderer keeps no 3-byte format (3 components become RGBX, an alpha of 1), so
+    // each level holds the same red, green and blue with the alpha of 1 an RGB texture reads as.
+    // Every texel sampled is the same; only the renderer's fragment code for it is shorter. (Where
+    // the texel replaces the colour, it now gives the fragment its alpha too: 1, as the colour's
+    // own is, and nothing blends or tests alpha.)
+    gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA8, width, height, GL_RGB, GL_UNSIGNED_BYTE, buffer.get());
 }
 
 void TTexture::enable() {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "shapes/teapot_data.h"
 #include "shapes/teapot_mesh.h"
@@ -42,6 +44,22 @@ TEST(TeapotMesh, HasOneGridPerNetAndStripTrianglesInRange) {
     ASSERT_EQ(mesh.vertices.size(), std::size_t{kTeapotNetCount * kTeapotVerticesPerNet});
     ASSERT_EQ(mesh.indices.size(), std::size_t{kTeapotNetCount * kTeapotTrianglesPerNet * 3});
     for (std::uint16_t index : mesh.indices) ASSERT_LT(index, mesh.vertices.size());
+}
+
+// The triangles of net k index only the vertices of its own grid, [k * V, (k + 1) * V), and use
+// every one of them: a drawing of nets [first, last) may name exactly that range of vertices.
+TEST(TeapotMesh, EachNetsTrianglesIndexExactlyItsOwnGrid) {
+    const TeapotMesh mesh = buildTeapotMesh();
+    constexpr int perNet = kTeapotTrianglesPerNet * 3;
+    for (int net = 0; net < kTeapotNetCount; ++net) {
+        const auto begin = mesh.indices.begin() + net * perNet, end = begin + perNet;
+        const auto [lowest, highest] = std::minmax_element(begin, end);
+        EXPECT_EQ(*lowest, net * kTeapotVerticesPerNet) << "net " << net;
+        EXPECT_EQ(*highest, (net + 1) * kTeapotVerticesPerNet - 1) << "net " << net;
+        std::vector<bool> used(kTeapotVerticesPerNet, false);
+        for (auto it = begin; it != end; ++it) used[*it - net * kTeapotVerticesPerNet] = true;
+        EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << "net " << net;
+    }
 }
 
 // A Bezier patch passes through its corner control points; u runs along the net's columns and v

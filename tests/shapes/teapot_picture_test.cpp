@@ -8,6 +8,8 @@
 #include <tuple>
 #include <vector>
 
+#include "shapes/teapot_mesh.h"
+#include "shapes/teapot_model.h"
 #include "support/gl_test.h"
 #include "teapot_cases.h"
 
@@ -231,3 +233,127 @@ TEST_P(TeapotCachedVsEvaluated, PaintsTheSamePixels) {
 
 INSTANTIATE_TEST_SUITE_P(Poses, TeapotCachedVsEvaluated, ::testing::ValuesIn(kPoses),
                          [](const ::testing::TestParamInfo<Pose>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The cached mesh drawn by this test's own steps, as the teapot draws it but with plain
+// glDrawElements over every index: no range of vertices given.
+void meshByPlainElements(double size) {
+    const shapes::TeapotMesh& mesh = shapes::teapotMesh();
+    constexpr GLsizei stride = sizeof(shapes::SurfaceVertex);
+    glPushAttrib(GL_ENABLE_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnable(GL_NORMALIZE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, mesh.vertices.data()->position);
+    glNormalPointer(GL_FLOAT, stride, mesh.vertices.data()->normal);
+    glTexCoordPointer(2, GL_FLOAT, stride, mesh.vertices.data()->texCoord);
+    glPushMatrix();
+    shapes::placeTeapotModel(size);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_SHORT, mesh.indices.data());
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+}  // namespace
+
+using TeapotByRange = TeapotCachedVsEvaluated;
+
+// The teapot names the range of vertices its triangles use; drawn so, it paints exactly the pixels
+// of the same arrays drawn without a range, in every pose.
+TEST_P(TeapotByRange, PaintsExactlyThePixelsOfThePlainIndexedDrawing) {
+    const Pose& pose = GetParam();
+    texture_ = bindTexture(gradientTexels(), 8, 8, GL_LINEAR);
+    if (pose.textured) glEnable(GL_TEXTURE_2D);
+    if (pose.cullBackFaces) glEnable(GL_CULL_FACE);
+
+    const std::vector<Rgb> plain = render(meshByPlainElements);
+    const std::vector<Rgb> ranged = render(solidTeapot);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const auto covered = std::count_if(plain.begin(), plain.end(), [](const Rgb& p) { return p != kBackground; });
+    EXPECT_GT(covered, 300) << "the pose must show a good part of the teapot";
+    int differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != ranged[i];
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, TeapotByRange, ::testing::ValuesIn(kPoses),
+                         [](const ::testing::TestParamInfo<Pose>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Which triangle of the mesh a close-up frames: the first drawn or the last.
+struct MeshEnd {
+    const char* name;
+    bool last;
+};
+void PrintTo(const MeshEnd& end, std::ostream* os) { *os << end.name; }
+
+}  // namespace
+
+class TeapotEndsByRange : public GLTest, public ::testing::WithParamInterface<MeshEnd> {
+protected:
+    void TearDown() override {
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_DEPTH_TEST);
+        glDeleteTextures(1, &texture_);
+    }
+    GLuint texture_ = 0;
+};
+
+// Each end of the mesh seen close up along its normal, textured: the first triangle (on the outer
+// surface) with the depth test on, where it is the nearest thing in every pixel it covers; the last
+// with the depth test off, where it lies on top of everything drawn before it. Either shows
+// whether the drawing by range draws it as the plain indexed drawing does.
+TEST_P(TeapotEndsByRange, DrawsTheMeshsFirstAndLastTrianglesAsThePlainIndexedDrawing) {
+    const shapes::TeapotMesh& mesh = shapes::teapotMesh();
+    const std::size_t first = GetParam().last ? mesh.indices.size() - 3 : 0;
+    // The triangle's corners and mean normal once the model is placed.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    shapes::placeTeapotModel(1.0);
+    GLfloat m[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, m);
+    double corners[3][3] = {}, centre[3] = {}, normal[3] = {};
+    for (int k = 0; k < 3; ++k) {
+        const shapes::SurfaceVertex& v = mesh.vertices[mesh.indices[first + static_cast<std::size_t>(k)]];
+        for (int axis = 0; axis < 3; ++axis) {
+            corners[k][axis] = m[axis] * v.position[0] + m[4 + axis] * v.position[1] + m[8 + axis] * v.position[2] +
+                               m[12 + axis];
+            centre[axis] += corners[k][axis] / 3;
+            normal[axis] += m[axis] * v.normal[0] + m[4 + axis] * v.normal[1] + m[8 + axis] * v.normal[2];
+        }
+    }
+    const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    double half = 0;
+    for (const auto& corner : corners)
+        half = std::max(half, std::sqrt(std::pow(corner[0] - centre[0], 2) + std::pow(corner[1] - centre[1], 2) +
+                                        std::pow(corner[2] - centre[2], 2)));
+    const bool steep = std::abs(normal[1] / length) > 0.9;
+
+    texture_ = bindTexture(gradientTexels(), 8, 8, GL_LINEAR);
+    glEnable(GL_TEXTURE_2D);
+    if (GetParam().last) glDisable(GL_DEPTH_TEST);
+    auto render = [&](void (*draw)(double)) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        glOrtho(-half, half, -half, half, 0.5, 1.5);
+        gluLookAt(centre[0] + normal[0] / length, centre[1] + normal[1] / length, centre[2] + normal[2] / length,
+                  centre[0], centre[1], centre[2], steep ? 1 : 0, steep ? 0 : 1, 0);
+        draw(1.0);
+        return readPixels();
+    };
+    const std::vector<Rgb> plain = render(meshByPlainElements);
+    const std::vector<Rgb> ranged = render(solidTeapot);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_NE(plain[static_cast<std::size_t>(kHeight / 2 * kWidth + kWidth / 2)], kBackground);
+    int differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != ranged[i];
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TeapotEndsByRange, ::testing::Values(MeshEnd{"First", false}, MeshEnd{"Last", true}),
+                         [](const ::testing::TestParamInfo<MeshEnd>& info) { return std::string(info.param.name); });
