@@ -412,7 +412,8 @@ TEST(NoWindowManager, ShrunkAfterATurnShowsWhatAFreshDrawingGives) {
     std::this_thread::sleep_for(300ms);  // input reaches a window a moment after it has the focus
     ASSERT_TRUE(playing::holdForTicks(x, *main, "Left", 30));
 
-    for (auto [width, height] : {std::pair{600, 400}, std::pair{599, 401}, std::pair{300, 200}}) {
+    for (auto [w, h] : {std::pair{600, 400}, std::pair{599, 401}, std::pair{300, 200}}) {
+        const int width = w, height = h;  // a lambda may not capture a structured binding (Clang 14)
         xtest::SwapWatcher changes(x, *main);
         x.xdotool("windowsize " + std::to_string(*main) + " " + std::to_string(width) + " " + std::to_string(height));
         ASSERT_TRUE(xtest::waitUntil([&] { return x.clientRect(*main).width == width; }, 5s));
