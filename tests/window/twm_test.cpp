@@ -1,5 +1,5 @@
-// The game under twm, a window manager that frames windows but announces nothing of the window
-// manager specification (no check window, no maximising, no frame extents): the window, which then
+// The game under twm, a window manager that frames windows but announces none of the extended
+// window-manager hints (no check window, no maximising, no frame extents): the window, which then
 // takes the screen itself, fits the screen with its frame.
 #include <X11/Xlib.h>
 #include <fcntl.h>
