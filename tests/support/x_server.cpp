@@ -13,34 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace xtest {
 
 namespace {
-
-// Starts a program that dies with the test, its output thrown away; `keepFd` stays open in it.
-pid_t spawn(std::vector<std::string> args, const std::string& display, int keepFd = -1) {
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    for (int fd = 3; fd < 1024; ++fd)
-        if (fd != keepFd) close(fd);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-void stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
 
 bool windowManagerReady(Display* display) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", 0);
@@ -63,7 +40,7 @@ XServer::XServer(const XServerOptions& options) {
                                      "-nolisten", "tcp", "+extension", "DAMAGE"};
     if (!options.secondScreen.empty()) args.insert(args.end(), {"-screen", "1", options.secondScreen});
     if (!options.glx) args.insert(args.end(), {"-extension", "GLX"});
-    server_ = spawn(args, "", ready[1]);
+    server_ = spawnChild(args, "", ready[1]);
     close(ready[1]);
     // The server writes its display number once it accepts clients.
     std::string number;
@@ -105,7 +82,7 @@ bool XServer::replaceWindowManager() {
     };
     unsigned long before = checkWindow();
     pid_t old = windowManager_;
-    windowManager_ = spawn({"openbox", "--sm-disable", "--replace"}, display_);
+    windowManager_ = spawnChild({"openbox", "--sm-disable", "--replace"}, display_);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     bool ready = false;
     while (!(ready = windowManagerReady(display) && checkWindow() != before) && std::chrono::steady_clock::now() < end)
@@ -116,14 +93,14 @@ bool XServer::replaceWindowManager() {
         bool ended = false;
         while (!(ended = waitpid(old, nullptr, WNOHANG) == old) && std::chrono::steady_clock::now() < given)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (!ended) stop(old);
+        if (!ended) stopChild(old);
     }
     return ready;
 }
 
 XServer::~XServer() {
-    stop(windowManager_);
-    stop(server_);
+    stopChild(windowManager_);
+    stopChild(server_);
 }
 
 std::string unservedDisplay() {

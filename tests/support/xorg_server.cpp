@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
+
 namespace xtest {
 
 namespace {
@@ -51,30 +53,6 @@ Section "ServerFlags"
 EndSection
 )";
 
-pid_t spawn(std::vector<std::string> args, const std::string& display, int keepFd) {
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    for (int fd = 3; fd < 1024; ++fd)
-        if (fd != keepFd) close(fd);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-void stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
-
 bool windowManagerRuns(const std::string& name) {
     Display* display = XOpenDisplay(name.c_str());
     if (!display) return false;
@@ -100,7 +78,7 @@ DummyXorg::DummyXorg() {
     int ready[2];
     if (pipe(ready) != 0) return;
     // No input devices, no listening beyond the local socket: a server beside any other.
-    server_ = spawn({"Xorg", "-config", config, "-configdir", noMoreConfig, "-logfile", log, "-noreset", "-nolisten",
+    server_ = spawnChild({"Xorg", "-config", config, "-configdir", noMoreConfig, "-logfile", log, "-noreset", "-nolisten",
                      "tcp", "-displayfd", std::to_string(ready[1]), "+extension", "GLX", "+extension", "DAMAGE"},
                     "", ready[1]);
     close(ready[1]);
@@ -120,7 +98,7 @@ DummyXorg::DummyXorg() {
         return;
     }
     display_ = ":" + number;
-    windowManager_ = spawn({"openbox", "--sm-disable"}, display_, -1);
+    windowManager_ = spawnChild({"openbox", "--sm-disable"}, display_, -1);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!(ok_ = windowManagerRuns(display_)) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -128,8 +106,8 @@ DummyXorg::DummyXorg() {
 }
 
 DummyXorg::~DummyXorg() {
-    stop(windowManager_);
-    stop(server_);
+    stopChild(windowManager_);
+    stopChild(server_);
 }
 
 bool DummyXorg::xrandr(const std::string& arguments) const {
