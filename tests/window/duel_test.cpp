@@ -122,7 +122,7 @@ TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards)
     ASSERT_TRUE(game_->suspendBetweenTicks());
     xtest::xdotool("keydown --delay 0 space shift");
     game_->resume();
-    bool bothHit = xtest::waitUntil([&] { return boxes().size() == 2; }, 10s);
+    bool bothHit = xtest::waitUntil([&] { return boxes().size() == 2; }, 60s);
     xtest::xdotool("keyup --delay 0 space shift");
     ASSERT_TRUE(bothHit) << "two messages stacked";
     auto stacked = boxes();

@@ -34,13 +34,13 @@ public:
 
     // Presses fire keys while the game is stopped between ticks, so that one tick takes them all up
     // (a stop between its two polls of the input would split them over two), and waits for `boxes`
-    // win messages.
+    // win messages, for as long as a machine with every processor busy may take to show them.
     bool fire(const std::string& keys, std::size_t boxes) const {
         if (!game_.suspendBetweenTicks()) return false;
         x_.xdotool("keydown --delay 0 " + keys);
         game_.resume();
         bool shown = xtest::waitUntil([&] { return x_.windowsOf(game_.pid(), "quorrin").size() == boxes; },
-                                      std::chrono::seconds(10));
+                                      std::chrono::seconds(60));
         x_.xdotool("keyup --delay 0 " + keys);
         return shown;
     }

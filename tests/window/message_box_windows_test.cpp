@@ -169,7 +169,7 @@ TEST(WinMessage, StaysOpenWhileTheFireKeyIsHeldAndWhenItIsLetGo) {
     game.suspend();
     x.xdotool("keydown space");
     game.resume();
-    ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).size() == 1; }, 10s));
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).size() == 1; }, 60s));
     Window box = x.windowsOf(game.pid(), kTitle).at(0);
     ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == box; }, 5s)) << "the box has the keys";
     bool openWhileHeld = staysOpen(x, game, 1500ms);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "support/game_sleeps.h"
 #include "support/x11_client.h"
 #include "views.h"
 
@@ -58,17 +59,11 @@ inline double ticksPerSecond(const xtest::Client& x, Window window) {
     return static_cast<double>(rate);
 }
 
-// How often the game's main thread has gone to sleep so far: once a tick at least, as it waits
-// for the next one, and once more for each burst of events that wakes it. A count of the ticks
-// that does not depend on how fast the machine runs them; nothing once the game has gone.
+// How often the game that owns `window` has gone to sleep so far (support/game_sleeps.h).
 inline std::optional<long> sleepsOfGame(const xtest::Client& x, Window window) {
     const std::vector<unsigned long> pid = x.cardinals(window, "_NET_WM_PID");
     if (pid.empty()) return std::nullopt;
-    const std::string id = std::to_string(pid[0]);
-    std::ifstream status("/proc/" + id + "/task/" + id + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(line.find(':') + 1));
-    return std::nullopt;
+    return sleepsOf(static_cast<long>(pid[0]));
 }
 
 // Holds keys until the picture has stayed unchanged for a second and for over a hundred of the

@@ -13,12 +13,12 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <thread>
 
 #include "platform/forms/title.h"
 #include "support/game_process.h"
+#include "support/game_sleeps.h"
 #include "support/teapot_skin.h"
 #include "support/wayland_desktop.h"
 #include "support/x_server.h"
@@ -50,6 +50,18 @@ int count(const wtest::Image& image, const wtest::Rect& r, const std::function<b
 }
 
 bool cyan(std::uint32_t p) { return p == 0x00FFFF; }
+
+// Whether a line of Wayland's protocol log is a request to commit a surface,
+// "... -> wl_surface@<id>.commit()".
+bool isSurfaceCommit(const std::string& line) {
+    const std::string request = "-> wl_surface@";
+    for (std::size_t at = line.find(request); at != std::string::npos; at = line.find(request, at + 1)) {
+        std::size_t end = at + request.size();
+        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
+        if (end > at + request.size() && line.compare(end, 9, ".commit()") == 0) return true;
+    }
+    return false;
+}
 
 int differing(const wtest::Image& a, const wtest::Image& b, const wtest::Rect& r) {
     if (a.width != b.width || a.height != b.height) return r.width * r.height;
@@ -142,9 +154,8 @@ protected:
     // swap commits the window's surface.
     int commits() const {
         std::ifstream in(logs_.path() + "/stderr");
-        static const std::regex commit(R"(-> wl_surface@\d+\.commit\(\))");
         int n = 0;
-        for (std::string line; std::getline(in, line);) n += std::regex_search(line, commit);
+        for (std::string line; std::getline(in, line);) n += isSurfaceCommit(line);
         return n;
     }
 
@@ -158,8 +169,8 @@ protected:
         return turned;
     }
 
-    // Holds keys until the whole window stays unchanged over three looks (what is driven is held
-    // by the arena's edge), then lets go.
+    // Holds keys until the whole window stays unchanged over three looks and over a hundred of the
+    // game's ticks (what is driven is held by the arena's edge), then lets go.
     bool holdUntilStill(const std::vector<std::string>& keys, std::chrono::milliseconds timeout) const {
         std::string press, release;
         for (const std::string& k : keys) {
@@ -169,12 +180,20 @@ protected:
         wtest::WaylandDesktop::Typing held(desktop_, press + " -s " + std::to_string(timeout.count()) + release);
         wtest::Image before = shot();
         int stillFor = 0;
+        std::optional<long> since = playing::sleepsOf(game_->pid());  // when the picture last changed
         bool still = waitUntil(
             [&] {
                 wtest::Image now = shot();
-                stillFor = differing(before, now, {0, 0, now.width, now.height}) == 0 ? stillFor + 1 : 0;
+                if (differing(before, now, {0, 0, now.width, now.height}) == 0) {
+                    ++stillFor;
+                } else {
+                    stillFor = 0;
+                    since = playing::sleepsOf(game_->pid());
+                }
                 before = std::move(now);
-                return stillFor >= 3;
+                // A machine too busy to run the game for a while looks still too: the ticks must
+                // have come as well.
+                return stillFor >= 3 && since && playing::sleepsOf(game_->pid()).value_or(0) >= *since + 100;
             },
             timeout, 150ms);
         held.stop();
@@ -252,7 +271,7 @@ TEST_P(WaylandWinMessage, AHitOpensTheMessageAndTheKeyClosesIt) {
     bool opened = false;
     {
         wtest::WaylandDesktop::Typing fire(desktop_, holding({"space"}, 2000ms));
-        opened = waitUntil([&] { return boxes().size() == 1; });
+        opened = waitUntil([&] { return boxes().size() == 1; }, 60s);
         if (!opened) {
             wtest::Image image = shot();
             std::ofstream out(logs_.path() + "/../wayland-no-hit.ppm");
@@ -295,7 +314,7 @@ TEST_F(WaylandGame, TwoHitsStackTheirMessagesAndEachClosesInTurn) {
         const bool typed = fire.waitUntilSleeping();  // both presses wait in the stopped game's queue
         game_->resume();
         ASSERT_TRUE(typed);
-        stacked = waitUntil([&] { return boxes().size() == 2; });
+        stacked = waitUntil([&] { return boxes().size() == 2; }, 60s);
     }
     ASSERT_TRUE(stacked) << "two messages stacked";
     for (const wtest::Window& box : boxes()) EXPECT_TRUE(box.floating);
