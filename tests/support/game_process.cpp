@@ -89,12 +89,23 @@ void GameProcess::suspend() {
 void GameProcess::resume() { kill(pid_, SIGCONT); }
 
 bool GameProcess::suspendBetweenTicks() {
-    // The message loop waits in poll or ppoll; anything else is part of a tick (or of starting up).
-    for (int attempt = 0; attempt < 5000; ++attempt) {
+    // The message loop waits in ppoll on X11 and in poll with a time-out elsewhere. A tick waits
+    // too, in poll without one, for a reply of the X server or the compositor (the keyboard's
+    // state, a swap): stopped there, the tick's first reading of the keys may predate keys pressed
+    // now while its second does not. /proc/PID/syscall: the call's number, then its arguments in
+    // hexadecimal; poll's third is the time-out in milliseconds, an int. A game that a busy
+    // machine keeps behind its ticks goes from one to the next without waiting, and is caught
+    // waiting only now and then: the tries go on for a minute.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (int attempt = 0; std::chrono::steady_clock::now() < end; ++attempt) {
         suspend();
         std::ifstream in("/proc/" + std::to_string(pid_) + "/syscall");
         long number = -1;
-        if (in >> number && (number == SYS_ppoll || number == SYS_poll)) return true;
+        std::string fds, count, timeout;
+        if (in >> number >> fds >> count >> timeout) {
+            if (number == SYS_ppoll) return true;
+            if (number == SYS_poll && static_cast<int>(std::stoull(timeout, nullptr, 16)) >= 0) return true;
+        }
         resume();
         std::this_thread::sleep_for(std::chrono::microseconds(500 + attempt % 7 * 100));
     }

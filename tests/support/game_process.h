@@ -43,7 +43,7 @@ public:
     void suspend();
     void resume();
     // Stops the game where its main thread waits for the window system's next event or the timer,
-    // between ticks, never inside one; false if it was never caught there within a few seconds.
+    // between ticks, never inside one; false if it was never caught there within a minute.
     bool suspendBetweenTicks();
 
     // Processor time used so far (user + system), from /proc.

@@ -272,7 +272,7 @@ WaylandDesktop::Typing::~Typing() {
 
 void WaylandDesktop::Typing::stop() { endProcess(pid_); }
 bool WaylandDesktop::Typing::waitUntilSleeping() const {
-    return waitUntil([&] { return sleeping(pid_); }, 10s);
+    return waitUntil([&] { return sleeping(pid_); }, 60s);
 }
 
 void WaylandDesktop::activateKeyboard() {

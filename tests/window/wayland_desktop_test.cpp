@@ -296,8 +296,8 @@ TEST_P(WaylandWinMessage, AHitOpensTheMessageAndTheKeyClosesIt) {
 INSTANTIATE_TEST_SUITE_P(Keys, WaylandWinMessage, ::testing::Values("Return", "Escape", "space"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
-// Both fire at once from the same spot (the keys go down while the game is stopped between ticks,
-// so that one tick takes them both up): the right ball hits first, and under its message the left
+// Both fire at once from the same spot (the keys go down while the game is stopped, so that one
+// tick takes them both up): the right ball hits first, and under its message the left
 // one hits in a nested tick, its message on top. The top one has the keyboard; Enter closes it and
 // the one below takes the keyboard; Escape closes that one, not the game.
 TEST_F(WaylandGame, TwoHitsStackTheirMessagesAndEachClosesInTurn) {
@@ -309,7 +309,12 @@ TEST_F(WaylandGame, TwoHitsStackTheirMessagesAndEachClosesInTurn) {
 
     bool stacked = false;
     {
-        ASSERT_TRUE(game_->suspendBetweenTicks());
+        // A Wayland client is told of keys only by events, and the keys a tick reads are SDL's record
+        // of them, which changes only as the message loop reads the events, between ticks: a stop
+        // anywhere, even inside a tick, holds both presses for the same tick. (A stop between ticks
+        // may never come on a busy machine: the game, behind its ticks, goes from one to the next
+        // without waiting.)
+        game_->suspend();
         wtest::WaylandDesktop::Typing fire(desktop_, holding({"space", "Shift_L"}, 2000ms));
         const bool typed = fire.waitUntilSleeping();  // both presses wait in the stopped game's queue
         game_->resume();
