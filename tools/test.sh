@@ -144,8 +144,11 @@ soak=""
 fuzz_start=$(date +%s)
 beside fuzz nice -n 19 tools/fuzz.sh 60
 fuzz=$beside fuzz_shown=$shown
+# One test more than processors: the window tests take turns and the desktop tests wait on their
+# own servers now and then (on two processors, 3 at once took 220 s where 2 took 250 s and 4 took
+# as long as 2).
 stage "optimised build: every test, real windows included" optimised-tests.log \
-  tests default optimised-tests.xml -LE package -j"$jobs"
+  tests default optimised-tests.xml -LE package -j"$((jobs + 1))"
 tests_summary optimised-tests.log optimised-tests.xml
 beside_ended "fuzzing the bitmap reader" fuzz "$fuzz" "$fuzz_shown" "$fuzz_start" " (beside the optimised build's tests)"
 fuzz=""
