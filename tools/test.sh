@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test headless: the unit and OpenGL
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer (a Clang build, which also holds the
-# bitmap reader's fuzz target), a one-minute soak of that build (beside the optimised build), the
-# whole suite (real windows under Xvfb and openbox included) on the optimised build with a fuzzing
+# bitmap reader's fuzz target), a one-minute soak of that build (beside the optimised build, and its
+# tests where the build is quicker), the whole suite (real windows under Xvfb and openbox included) on the optimised build with a fuzzing
 # run of the bitmap reader beside it, and the Debian package.
 #
 # Each stage ends with one line and its time; the full output of each is kept in
@@ -123,20 +123,19 @@ stage "sanitizer build: unit and OpenGL tests" sanitizer-tests.log \
   tests asan sanitizer-tests.xml -L '^(unit|gl)$' -j"$jobs"
 tests_summary sanitizer-tests.log sanitizer-tests.xml
 
-# The soak speaks for itself, a line at least every 10 s, while the optimised build compiles. On
-# two processors the build slows its play to about half the ticks; QUORRIN_TEST_SOAK_ALONE=1 runs
-# it on its own first instead (about a minute longer).
+# The soak speaks for itself, a line at least every 10 s, while the optimised build compiles (and,
+# where the build takes less than its minute, while the optimised tests begin: it plays on a
+# display of its own). On two processors the build slows its play to about half the ticks;
+# QUORRIN_TEST_SOAK_ALONE=1 runs it on its own first instead (about a minute longer).
 soak_start=$(date +%s)
 beside soak tools/soak.sh 1
 soak=$beside soak_shown=$shown
-note=" (beside the optimised build)"
+note=" (beside the optimised build and its tests)"
 if [ -n "${QUORRIN_TEST_SOAK_ALONE:-}" ]; then
   wait "$soak" || true
   note=""
 fi
 stage "optimised build" optimised-build.log optimised_build
-beside_ended "a one-minute soak of the sanitizer build" soak "$soak" "$soak_shown" "$soak_start" "$note"
-soak=""
 
 # The fuzzing run speaks for itself, a line every 10 s. It runs beside the optimised build's tests,
 # at the lowest priority: the real-window tests leave much of the processors idle, which it takes,
@@ -150,6 +149,8 @@ fuzz=$beside fuzz_shown=$shown
 stage "optimised build: every test, real windows included" optimised-tests.log \
   tests default optimised-tests.xml -LE package -j"$((jobs + 1))"
 tests_summary optimised-tests.log optimised-tests.xml
+beside_ended "a one-minute soak of the sanitizer build" soak "$soak" "$soak_shown" "$soak_start" "$note"
+soak=""
 beside_ended "fuzzing the bitmap reader" fuzz "$fuzz" "$fuzz_shown" "$fuzz_start" " (beside the optimised build's tests)"
 fuzz=""
 
