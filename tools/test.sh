@@ -1,9 +1,10 @@
 #!/bin/sh
 # Installs what is missing, builds everything and runs every test headless: the unit and OpenGL
 # tests under AddressSanitizer + UndefinedBehaviorSanitizer (a Clang build, which also holds the
-# bitmap reader's fuzz target), a one-minute soak of that build (beside the optimised build, and its
-# tests where the build is quicker), the whole suite (real windows under Xvfb and openbox included) on the optimised build with a fuzzing
-# run of the bitmap reader beside it, and the Debian package.
+# bitmap reader's fuzz target), a one-minute soak of that build (beside the optimised build, and
+# its tests where the build is quicker), the whole suite (real windows under Xvfb and openbox
+# included) on the optimised build with a fuzzing run of the bitmap reader beside it, and the
+# Debian package.
 #
 # Each stage ends with one line and its time; the full output of each is kept in
 # build/test-logs/ and printed when the stage fails. The runs of ctest show ctest's own closing
