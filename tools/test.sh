@@ -18,7 +18,7 @@ tools/packages.sh $QUORRIN_BUILD_PACKAGES $QUORRIN_TEST_PACKAGES
 jobs=$(nproc)
 logs=$(pwd)/build/test-logs
 mkdir -p "$logs"
-rm -f "$logs"/*.log "$logs"/*.xml
+rm -f "$logs"/*.log "$logs"/*.xml "$logs"/*.ended
 started=$(date +%s)
 soak="" fuzz=""  # the processes beside the stages, while they run
 
@@ -79,19 +79,25 @@ tests_summary() {
 }
 
 # beside NAME COMMAND...: starts COMMAND beside the stages, its output in $logs/NAME.log and shown
-# as it comes; $beside is then its process, $shown that of the showing.
+# as it comes, the time it ended in $logs/NAME.ended; $beside is then its process, $shown that of
+# the showing.
 beside() {
   name=$1
   shift
-  "$@" >"$logs/$name.log" 2>&1 &
+  (
+    status=0
+    "$@" || status=$?
+    date +%s >"$logs/$name.ended"
+    exit "$status"
+  ) >"$logs/$name.log" 2>&1 &
   beside=$!
   tail -n +1 -f --pid="$beside" "$logs/$name.log" &
   shown=$!
 }
 
 # beside_ended TITLE NAME PROCESS SHOWN START NOTE: waits for what `beside` started (and for the
-# last of its output to show) and ends it with one line and its time (NOTE follows the time); a
-# failure ends the run.
+# last of its output to show) and ends it with one line and the time it took (NOTE follows the
+# time); a failure ends the run.
 beside_ended() {
   status=0
   wait "$3" || status=$?
@@ -100,7 +106,7 @@ beside_ended() {
     echo "== $1: FAILED (status $status); log: $logs/$2.log"
     finish "$status"
   fi
-  echo "== $1: passed in $(($(date +%s) - $5)) s$6"
+  echo "== $1: passed in $(($(cat "$logs/$2.ended") - $5)) s$6"
 }
 
 # BUILD_TESTING=ON each time: a build folder configured without its tests would keep that, and
