@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/child_process.h"
+
 namespace wtest {
 
 namespace fs = std::filesystem;
@@ -40,24 +42,12 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 void endProcess(pid_t& pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    xtest::stopChild(pid);
     pid = -1;
 }
 
 // Starts a tool in the background, its output thrown away, with the desktop's variables.
-pid_t spawnShell(const std::string& command) {
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-}
+pid_t spawnShell(const std::string& command) { return xtest::spawnChild({"/bin/sh", "-c", "exec " + command}, ""); }
 
 // Whether the process sleeps in a timed wait (wtype's -s).
 bool sleeping(pid_t pid) {

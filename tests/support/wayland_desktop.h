@@ -14,19 +14,12 @@
 #include <vector>
 
 #include "support/game_process.h"
+#include "support/picture.h"
 
 namespace wtest {
 
-struct Rect {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-// An RGB picture, top row first.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
+using Rect = picture::Rect;
+using Image = picture::Image;
 
 // A top-level window as the compositor has it.
 struct Window {

@@ -11,6 +11,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "support/picture.h"
+
 // Xlib defines these as macros; they clash with test frameworks.
 #undef None
 #undef Bool
@@ -22,21 +24,13 @@ namespace xtest {
 
 using namespace std::chrono_literals;
 
-struct Rect {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const Rect&) const = default;
-};
+using Rect = picture::Rect;
 
 struct Extents {
     long left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// An RGB picture of a window's client area, top row first.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
+using Image = picture::Image;  // here, a window's client area
 
 class Client {
 public:

@@ -27,24 +27,12 @@ inline Layout layoutOf(const xtest::Client& x, Window w) {
     return {c.height, outerW / 2, outerH / 5};
 }
 
-inline int count(const xtest::Image& image, const xtest::Rect& r, const std::function<bool(std::uint32_t)>& is) {
-    int n = 0;
-    for (int y = std::max(0, r.y); y < std::min(image.height, r.y + r.height); ++y)
-        for (int x = std::max(0, r.x); x < std::min(image.width, r.x + r.width); ++x) n += is(image.at(x, y));
-    return n;
-}
-
-inline bool cyan(std::uint32_t p) { return p == 0x00FFFF; }
+using picture::count;
+using picture::cyan;
+using picture::differing;
 
 // The teapot's glaze: cream, or cobalt blue.
 inline bool skin(std::uint32_t p) { return isTeapotSkin(p); }
-
-inline int differing(const xtest::Image& a, const xtest::Image& b, const xtest::Rect& r) {
-    int n = 0;
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x) n += a.at(x, y) != b.at(x, y);
-    return n;
-}
 
 // What a fresh drawing of the whole window gives: the window system erases the window to its black
 // background and tells the game to paint it anew (an expose), and the game draws a whole frame.

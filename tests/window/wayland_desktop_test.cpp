@@ -19,6 +19,7 @@
 #include "platform/forms/title.h"
 #include "support/game_process.h"
 #include "support/game_sleeps.h"
+#include "support/picture.h"
 #include "support/teapot_skin.h"
 #include "support/wayland_desktop.h"
 #include "support/x_server.h"
@@ -42,14 +43,9 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-int count(const wtest::Image& image, const wtest::Rect& r, const std::function<bool(std::uint32_t)>& is) {
-    int n = 0;
-    for (int y = std::max(0, r.y); y < std::min(image.height, r.y + r.height); ++y)
-        for (int x = std::max(0, r.x); x < std::min(image.width, r.x + r.width); ++x) n += is(image.at(x, y));
-    return n;
-}
-
-bool cyan(std::uint32_t p) { return p == 0x00FFFF; }
+using picture::count;
+using picture::cyan;
+using picture::differing;
 
 // Whether a line of Wayland's protocol log is a request to commit a surface,
 // "... -> wl_surface@<id>.commit()".
@@ -61,14 +57,6 @@ bool isSurfaceCommit(const std::string& line) {
         if (end > at + request.size() && line.compare(end, 9, ".commit()") == 0) return true;
     }
     return false;
-}
-
-int differing(const wtest::Image& a, const wtest::Image& b, const wtest::Rect& r) {
-    if (a.width != b.width || a.height != b.height) return r.width * r.height;
-    int n = 0;
-    for (int y = r.y; y < r.y + r.height; ++y)
-        for (int x = r.x; x < r.x + r.width; ++x) n += a.at(x, y) != b.at(x, y);
-    return n;
 }
 
 // The views span the client rows from the bottom fifth to four fifths up, each half as wide as the
