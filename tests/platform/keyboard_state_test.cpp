@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/devices/keys.h"
+#include "platform/held_keys.h"
 // After gtest: Xlib's macros would break its headers.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -33,16 +34,7 @@ TEST_P(KeyboardState, AKeyReadsAsHeldUnderEveryCodeThatNamesIt) {
     std::array<std::uint8_t, 32> keymap{};
     keymap[key / 8] = static_cast<std::uint8_t>(1u << (key % 8));
     auto state = platform::KeyboardState::fromKeymap(keymap);
-    for (int vk : GetParam().down) {
-        if (vk) {
-            EXPECT_TRUE(state.isDown(vk)) << std::hex << vk;
-        }
-    }
-    for (int vk : GetParam().up) {
-        if (vk) {
-            EXPECT_FALSE(state.isDown(vk)) << std::hex << vk;
-        }
-    }
+    expectHeldUnderOnly(state, GetParam().down, GetParam().up);
 }
 
 INSTANTIATE_TEST_SUITE_P(

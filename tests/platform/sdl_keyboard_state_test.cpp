@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/devices/keys.h"
+#include "platform/held_keys.h"
 
 namespace {
 
@@ -24,16 +25,7 @@ TEST_P(SdlKeyboardState, AKeyReadsAsHeldUnderEveryCodeThatNamesIt) {
     std::array<std::uint8_t, 64> held{};
     held[GetParam().held / 8] = static_cast<std::uint8_t>(1u << (GetParam().held % 8));
     auto state = platform::KeyboardState::fromScancodes(held);
-    for (int vk : GetParam().down) {
-        if (vk) {
-            EXPECT_TRUE(state.isDown(vk)) << std::hex << vk;
-        }
-    }
-    for (int vk : GetParam().up) {
-        if (vk) {
-            EXPECT_FALSE(state.isDown(vk)) << std::hex << vk;
-        }
-    }
+    expectHeldUnderOnly(state, GetParam().down, GetParam().up);
 }
 
 // The letter is the key that types it on the layout in use, the test display's US one.
