@@ -2,10 +2,9 @@
 // Mesa, so that a player sees which driver it looked for and where.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/game_output.h"
 #include "support/game_process.h"
 #include "support/x11_client.h"
 #include "support/x_server.h"
@@ -14,10 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string textOf(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using xtest::readAll;
 
 TEST(MesaLines, NameTheDriverFolderSearchedWhenNoDriverIsFound) {
     xtest::XServerOptions options;
@@ -36,9 +32,9 @@ TEST(MesaLines, NameTheDriverFolderSearchedWhenNoDriverIsFound) {
     auto main = x.waitForWindow(game.pid(), "Quorrin V0.2b");
     ASSERT_TRUE(main);
     ASSERT_TRUE(xtest::waitUntil([&] {
-        return textOf(launch.stderrPath).find("quorrin: OpenGL is not available: ") != std::string::npos;
-    })) << textOf(launch.stderrPath);
-    EXPECT_NE(textOf(launch.stderrPath).find(drivers), std::string::npos) << textOf(launch.stderrPath);
+        return readAll(launch.stderrPath).find("quorrin: OpenGL is not available: ") != std::string::npos;
+    })) << readAll(launch.stderrPath);
+    EXPECT_NE(readAll(launch.stderrPath).find(drivers), std::string::npos) << readAll(launch.stderrPath);
     x.activate(*main);
     x.xdotool("key Escape");
     EXPECT_EQ(game.waitForExit(10s), 0);

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "game_folder.h"
+#include "support/game_output.h"
 #include "support/game_process.h"
 #include "support/game_window.h"
 #include "support/x11_client.h"
@@ -21,10 +20,7 @@ namespace fs = std::filesystem;
 using xtest::kCaption;
 constexpr const char* kSlowLine = "quorrin: slow start: the window took ";
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using xtest::readAll;
 
 struct Launch {
     xtest::Client x;
