@@ -66,6 +66,8 @@ public:
     // Used by the application object.
     void AfterConstruction();
     void Show();
+    // The window system's window (an SDL_Window), for the rest of the platform and the input
+    // component, which reads its devices only while this window is in front.
     void* nativeWindow() const;
 
 private:
