@@ -1,6 +1,7 @@
 #include "dxinput.h"
 
 #include "platform/devices/input_devices.h"
+#include "platform/forms/form.h"
 #include "state_changes.h"
 
 TDXInput::~TDXInput() { Joystick.Close(); }
@@ -14,7 +15,7 @@ void TDXInput::Loaded() {
 }
 
 void TDXInput::Update() {
-    const bool inFront = !ActiveOnly || platform::formIsInFront(owner_);
+    const bool inFront = !ActiveOnly || platform::windowIsInFront(owner_.nativeWindow());
     TInputStates seen;
     auto poll = [&](TCustomInput* device) {
         device->Update(inFront);

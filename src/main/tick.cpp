@@ -99,7 +99,8 @@ void TForm1::TimerTimer(platform::TObject*) {
 }
 
 bool TForm1::showViews() {
-    const std::optional<platform::FramePass> pass = platform::frameToDraw(*this, sceneOf(*rightPot, *leftPot));
+    const std::optional<platform::FramePass> pass = platform::frameToDraw(
+        GetDC(), {Width(), Height(), ClientWidth(), ClientHeight()}, sceneOf(*rightPot, *leftPot));
     if (!pass) return false;
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

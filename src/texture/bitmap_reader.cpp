@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/forms/dialogs.h"
-#include "platform/forms/errors.h"
 #include "platform/process/binary_file.h"
+#include "platform/process/exceptions.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <type_traits>
 
-#include "platform/forms/errors.h"
 #include "platform/opengl/gl_context.h"
 #include "platform/process/console.h"
+#include "platform/process/exceptions.h"
 #include "texture/bitmap_reader.h"
 
 static_assert(std::is_same_v<GLuint, std::uint32_t>, "TTexture::id holds an OpenGL texture name");

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/forms/dialogs.h"
-#include "platform/forms/errors.h"
+#include "platform/process/exceptions.h"
 #include "texture/bitmap_reader.h"
 
 namespace {

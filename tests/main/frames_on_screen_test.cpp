@@ -35,6 +35,12 @@ struct Pose {
 };
 void place(Tpot& pot, const Pose& p) { pot.angle = p.angle, pot.x = p.x, pot.z = p.z; }
 
+// The frame economy asked about the game's window, as the tick asks it.
+std::optional<platform::FramePass> frameToDraw(const platform::Scene& scene) {
+    const platform::WindowSizes sizes{Form1->Width(), Form1->Height(), Form1->ClientWidth(), Form1->ClientHeight()};
+    return platform::frameToDraw(Form1->GetDC(), sizes, scene);
+}
+
 // A fresh drawing of the moment a tick has just drawn: the teapots where the tick's moves put them,
 // the balls where they were before its pass flew them, drawn by the plain steps, swapped in and read
 // back from the screen. The world is left as the tick left it.
@@ -135,17 +141,17 @@ TEST_F(FramesOnScreen, AFrameWhosePassRanAnotherIsNotTakenForItsPicture) {
     };
     const platform::Scene a{{1, 2, 3}, false}, b{{4, 5, 6}, false};
     int drawn = 0;
-    for (std::optional<platform::FramePass> pass; (pass = platform::frameToDraw(*Form1, a)) && drawn < 5; ++drawn)
+    for (std::optional<platform::FramePass> pass; (pass = frameToDraw(a)) && drawn < 5; ++drawn)
         swapIn(*pass);
     ASSERT_LT(drawn, 5) << "a picture swapped in whole comes to be on screen";
 
-    const std::optional<platform::FramePass> outer = platform::frameToDraw(*Form1, b);
+    const std::optional<platform::FramePass> outer = frameToDraw(b);
     ASSERT_TRUE(outer);
-    const std::optional<platform::FramePass> inner = platform::frameToDraw(*Form1, b);
+    const std::optional<platform::FramePass> inner = frameToDraw(b);
     ASSERT_TRUE(inner);
     swapIn(*inner);
     swapIn(*outer);
-    EXPECT_TRUE(platform::frameToDraw(*Form1, b)) << "the frame of the interrupted pass is drawn again";
+    EXPECT_TRUE(frameToDraw(b)) << "the frame of the interrupted pass is drawn again";
 }
 
 // After a new size the renderer may have drawn the first frame swapped at another size than SDL's:
@@ -155,12 +161,12 @@ TEST_F(FramesOnScreen, AfterANewSizeTheSecondFrameSwappedIsTheFirstOnScreen) {
     ASSERT_TRUE(resizeBehindSDL(*Form1, 610, 430));
     ASSERT_TRUE(pumpUntil([] { return Form1->ClientWidth() == 610 && Form1->ClientHeight() == 430; }));
     for (int swapped = 0; swapped < 2; ++swapped) {
-        const std::optional<platform::FramePass> pass = platform::frameToDraw(*Form1, a);
+        const std::optional<platform::FramePass> pass = frameToDraw(a);
         ASSERT_TRUE(pass) << "after " << swapped << " frames swapped at the new size";
         platform::swapBuffers(Form1->GetDC());
         platform::notePresented(*pass);
     }
-    EXPECT_FALSE(platform::frameToDraw(*Form1, a)) << "the second frame is on screen";
+    EXPECT_FALSE(frameToDraw(a)) << "the second frame is on screen";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/forms/errors.h"
+#include "platform/process/exceptions.h"
 
 namespace {
 

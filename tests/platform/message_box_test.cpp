@@ -13,10 +13,10 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
-#include "platform/forms/errors.h"
 #include "platform/forms/form.h"
 #include "platform/forms/timer.h"
 #include "platform/opengl/offscreen_gl.h"
+#include "platform/process/exceptions.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "address_space_limit.h"
 #include "platform/forms/dialogs.h"
 #include "platform/forms/errors.h"
+#include "platform/process/exceptions.h"
 #include "support/bmp_writer.h"
 #include "support/gl_test.h"
 #include "temp_folder.h"

@@ -4,14 +4,13 @@
 
 #include <algorithm>
 
-#include "platform/forms/dialogs.h"
-#include "platform/forms/form.h"
+#include "platform/forms/open_message_boxes.h"  // a box open over the window takes its input
 
 namespace platform {
 
-bool formIsInFront(const TForm& form) {
+bool windowIsInFront(void* window) {
     SDL_Window* focus = SDL_GetKeyboardFocus();
-    return focus && focus == static_cast<SDL_Window*>(form.nativeWindow()) && OpenMessageBoxes() == 0;
+    return focus && focus == static_cast<SDL_Window*>(window) && OpenMessageBoxes() == 0;
 }
 
 namespace {

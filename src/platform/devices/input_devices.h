@@ -1,13 +1,12 @@
 #pragma once
 #include <cstdint>
-// Device access for the input component: whether a form may read input now, and the joystick.
+// Device access for the input component: whether its form's window may read input now, and the
+// joystick.
 namespace platform {
 
-class TForm;
-
-// True while `form`'s window has the keyboard focus and no message box is open: the only time the
-// input devices are read for it.
-bool formIsInFront(const TForm& form);
+// True while `window` (the form's native window) has the keyboard focus and no message box is open:
+// the only time the input devices are read for it.
+bool windowIsInFront(void* window);
 
 // One axis as the device reports it: the raw value and the range it moves in.
 struct JoystickAxis {

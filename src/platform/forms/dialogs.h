@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
 #include <string>
+
+#include "platform/forms/open_message_boxes.h"
+
 // Modal message boxes. Each runs the message loop while it is open, so the frame timer's ticks go on
 // underneath; meanwhile the other windows take no keys, clicks or close requests. One OK button,
 // both default and cancel: Enter, Escape, Space, a click on it or the close box dismiss the box.
@@ -14,9 +17,6 @@ void ShowErrorBox(const std::string& text);
 
 // A plain box with its own caption, no icon and no owner window.
 void ShowPlainMessageBox(const std::string& text, const std::string& caption);
-
-// How many boxes are open now.
-int OpenMessageBoxes();
 
 // What a box shows, for observers.
 struct MessageBoxInfo {

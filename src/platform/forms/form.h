@@ -7,6 +7,7 @@
 
 #include "platform/forms/object.h"
 #include "platform/forms/timer.h"
+#include "platform/opengl/device_context.h"
 
 // The form: a top-level window built from stored settings, with the handlers the form library calls.
 namespace platform {
@@ -27,16 +28,6 @@ struct TFormSettings {
     TWindowState WindowState = TWindowState::wsNormal;
     int Left = 0, Top = 0;       // screen position of the restored window's outer corner
     int Width = 0, Height = 0;   // outer size of the restored window, frame included
-};
-
-// The drawing surface of a form's window, fetched from the form at each use.
-class DeviceContext {
-public:
-    explicit DeviceContext(void* window = nullptr) : window_(window) {}
-    void* window() const { return window_; }
-
-private:
-    void* window_;
 };
 
 class TForm : public TComponent {
@@ -75,6 +66,8 @@ public:
     // Used by the application object.
     void AfterConstruction();
     void Show();
+    // The window system's window (an SDL_Window), for the rest of the platform and the input
+    // component, which reads its devices only while this window is in front.
     void* nativeWindow() const;
 
 private:

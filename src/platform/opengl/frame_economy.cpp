@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/forms/dialogs.h"
+#include "platform/forms/open_message_boxes.h"  // a box open over the window is part of its picture
 #include "platform/opengl/frame_economy_events.h"
 
 // Every rule by which a tick may leave its drawing out, each with its reason.
@@ -76,9 +76,9 @@ bool atSizeOf(SDL_Window* window, const LastFrame& frame) {
     return width == frame.width && height == frame.height;
 }
 
-std::vector<std::uint32_t> pictureOf(const TForm& form, const Scene& scene) {
+std::vector<std::uint32_t> pictureOf(const WindowSizes& sizes, const Scene& scene) {
     std::vector<std::uint32_t> picture = scene.key;
-    for (int value : {form.Width(), form.Height(), form.ClientWidth(), form.ClientHeight(), OpenMessageBoxes()})
+    for (int value : {sizes.width, sizes.height, sizes.clientWidth, sizes.clientHeight, OpenMessageBoxes()})
         picture.push_back(static_cast<std::uint32_t>(value));
     return picture;
 }
@@ -93,9 +93,9 @@ bool showsPicture(SDL_Window* window, const std::vector<std::uint32_t>& picture)
 
 }  // namespace
 
-std::optional<FramePass> frameToDraw(const TForm& form, const Scene& scene) {
-    auto* window = static_cast<SDL_Window*>(form.nativeWindow());
-    std::vector<std::uint32_t> picture = pictureOf(form, scene);
+std::optional<FramePass> frameToDraw(DeviceContext dc, const WindowSizes& sizes, const Scene& scene) {
+    auto* window = static_cast<SDL_Window*>(dc.window());
+    std::vector<std::uint32_t> picture = pictureOf(sizes, scene);
     if (!scene.movesAsItIsDrawn && (!canBeSeen(window) || showsPicture(window, picture))) return std::nullopt;
     return FramePass{window, std::move(picture), ++passesBegun, windowEventsNoted};
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/forms/form.h"
+#include "platform/opengl/device_context.h"
 
 // The frame economy: a tick leaves its drawing out when the window already shows, untouched, the very
 // frame it would draw. Every rule, with the reason it holds, is in frame_economy.cpp; the window's
@@ -26,9 +26,16 @@ struct FramePass {
     unsigned windowEvents;               // window events noted before it
 };
 
-// Nothing when the tick may leave its drawing of `scene` out: `form`'s window shows that frame
-// already, or cannot be seen at all. Otherwise the pass in which the tick draws the whole frame now.
-std::optional<FramePass> frameToDraw(const TForm& form, const Scene& scene);
+// A window's outer size (frame included) and client size, in pixels, as its form has them now.
+struct WindowSizes {
+    int width = 0, height = 0;
+    int clientWidth = 0, clientHeight = 0;
+};
+
+// Nothing when the tick may leave its drawing of `scene` out: the window of `dc`, at `sizes`, shows
+// that frame already, or cannot be seen at all. Otherwise the pass in which the tick draws the whole
+// frame now.
+std::optional<FramePass> frameToDraw(DeviceContext dc, const WindowSizes& sizes, const Scene& scene);
 
 // The frame of `pass` has been swapped into the window.
 void notePresented(const FramePass& pass);

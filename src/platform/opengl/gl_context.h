@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/forms/form.h"
+#include "platform/opengl/device_context.h"
 
 // The window system's OpenGL binding: a pixel format set once on a window, a rendering context
 // created for it and made current, and the buffer swap.

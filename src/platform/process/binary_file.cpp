@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/forms/errors.h"
+#include "platform/process/exceptions.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 // Block access to an existing file, counted in bytes: open for reading only, size query, exact reads.
-// Every failure raises EInOutError with the classic DOS/Windows code (see errors.h); the file is
+// Every failure raises EInOutError with the classic DOS/Windows code (see exceptions.h); the file is
 // closed when the object goes, on every path.
 namespace platform {
 
