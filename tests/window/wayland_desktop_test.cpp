@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/forms/title.h"
+#include "support/game_output.h"
 #include "support/game_process.h"
 #include "support/game_sleeps.h"
 #include "support/picture.h"
@@ -387,6 +388,86 @@ TEST_F(WaylandGame, ARestoreOrResizeGivesThePlainDrawing) {
     desktop_.type("-k Escape");
     EXPECT_EQ(game_->waitForExit(10s), 0);
 }
+
+struct NoOpenGLCase {
+    const char* name;
+    long addressSpaceKb;     // a limit under which the renderer cannot start (0: none)
+    bool floorNotABitmap;    // "Invalid Bitmap" under "Error"; otherwise no textures: the error box
+};
+void PrintTo(const NoOpenGLCase& c, std::ostream* out) { *out << c.name; }
+
+class WaylandWithoutOpenGL : public WaylandGame, public ::testing::WithParamInterface<NoOpenGLCase> {};
+
+// Where OpenGL cannot be had, a box is still shown, with its text and its button on its face
+// colour, and answers Enter; the game goes on in a black window that Escape ends, and says once why
+// there is no picture.
+TEST_P(WaylandWithoutOpenGL, ABoxIsShownAndAnswersEnterAndTheGameGoesOnInABlackWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (GetParam().addressSpaceKb) GTEST_SKIP() << "AddressSanitizer reserves far more address space than any such limit allows";
+#endif
+    xtest::TempDir folder;
+    if (GetParam().floorNotABitmap) {
+        std::filesystem::create_directories(folder.path() + "/textures");
+        std::filesystem::copy_file(std::string(QUORRIN_GAME_DIR) + "/textures/tea.bmp",
+                                   folder.path() + "/textures/tea.bmp");
+        std::ofstream(folder.path() + "/textures/wall.bmp") << std::string(4096, 'x');
+    }
+    desktop_.activateKeyboard();
+    xtest::LaunchOptions options = desktop_.launchOptions();
+    options.stderrPath = logs_.path() + "/stderr";
+    if (GetParam().addressSpaceKb) options.addressSpaceKb = GetParam().addressSpaceKb;
+    game_.emplace(QUORRIN_GAME, folder.path(), options);
+    const std::string caption = GetParam().floorNotABitmap ? "Error" : applicationTitle();
+    auto box = desktop_.waitForWindow(game_->pid(), caption, 30s);
+    ASSERT_TRUE(box) << xtest::readAll(logs_.path() + "/stderr");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const wtest::Window& w : desktop_.windowsOf(game_->pid()))
+            if (w.title == caption) return w.focused;
+        return false;
+    })) << "the box has the keyboard";
+    // Its picture: the face colour, with text and the button's border drawn on it.
+    wtest::Image image;
+    const auto face = [](std::uint32_t p) { return p == 0xF0F0F0; };
+    const auto dark = [](std::uint32_t p) { return (p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 && (p & 0xFF) < 0x60; };
+    const auto buttonBorder = [](std::uint32_t p) { return p == 0x0078D7; };
+    const wtest::Rect all{0, 0, box->client.width, box->client.height};
+    EXPECT_TRUE(waitUntil([&] {
+        image = desktop_.capture(box->client);
+        return image.width > 0 && count(image, all, face) > all.width * all.height / 2;
+    })) << "the box's face";
+    EXPECT_GT(count(image, all, dark), 20) << "its text";
+    EXPECT_GT(count(image, all, buttonBorder), 100) << "its button";
+
+    desktop_.type("-k Return");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const wtest::Window& w : desktop_.windowsOf(game_->pid()))
+            if (w.title == caption) return false;
+        return true;
+    })) << "Enter closed the box";
+    ASSERT_TRUE(desktop_.waitForWindow(game_->pid(), kCaption)) << "the main window";
+    ASSERT_TRUE(waitUntil([&] { return mainWindow().focused; }));
+    EXPECT_TRUE(waitUntil([&] {
+        wtest::Image i = shot();
+        return i.width > 0 && count(i, {0, 0, i.width, i.height}, [](std::uint32_t p) { return p == 0; }) ==
+                                  i.width * i.height;
+    })) << "the black background";
+    EXPECT_TRUE(game_->running());
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0) << xtest::readAll(logs_.path() + "/stderr");
+    int said = 0;
+    for (const std::string& line : xtest::gameLines(logs_.path() + "/stderr"))
+        said += line.rfind("quorrin: OpenGL is not available: ", 0) == 0;
+    EXPECT_EQ(said, 1) << xtest::readAll(logs_.path() + "/stderr");
+}
+
+// Under these limits the probe finds that the renderer cannot start (as on X11, where the game
+// then runs in a black window at 300 and 250 MB).
+INSTANTIATE_TEST_SUITE_P(
+    Launches, WaylandWithoutOpenGL,
+    ::testing::Values(NoOpenGLCase{"ErrorBoxWithin300MB", 300'000, false},
+                      NoOpenGLCase{"ErrorBoxWithin250MB", 250'000, false},
+                      NoOpenGLCase{"InvalidBitmapWithin250MB", 250'000, true}),
+    [](const ::testing::TestParamInfo<NoOpenGLCase>& info) { return std::string(info.param.name); });
 
 // An X server's socket that nobody serves but the test: it counts who connects.
 class ListeningXSocket {

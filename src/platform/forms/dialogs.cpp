@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/application.h"
 #include "platform/forms/dialog_font.h"
 #include "platform/forms/event_targets.h"
 #include "platform/forms/form.h"
-#include "platform/opengl/kept_context.h"
+#include "platform/window_system/window_canvas.h"
 #include "platform/window_system/window_system.h"
 
 namespace platform {
@@ -104,11 +105,12 @@ public:
         SDL_Window* ownerWindow =
             owner && owner->Visible() ? static_cast<SDL_Window*>(owner->nativeWindow()) : nullptr;
         // Not resizable: a window made without SDL_WINDOW_RESIZABLE has its size hints pinned (minimum
-        // = maximum), so that window managers offer no resizing or maximising.
-        const Uint32 drawing = detail::showsWindowSurfaces() ? 0 : SDL_WINDOW_OPENGL;
+        // = maximum), so that window managers offer no resizing or maximising. Drawn in software
+        // (WindowCanvas), never with OpenGL, whether the game has it or not.
         window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_HIDDEN | drawing);
+                                   SDL_WINDOW_HIDDEN);
         if (!window_) return;
+        canvas_ = std::make_unique<detail::WindowCanvas>(window_);
         info_.windowId = SDL_GetWindowID(window_);
         detail::markAsDialog(window_);
         detail::watchScreenChanges(window_);
@@ -124,7 +126,7 @@ public:
     ~MessageDialog() override {
         if (!window_) return;
         detail::unregisterTarget(this);
-        detail::KeptCurrentContext kept;
+        canvas_.reset();
         SDL_DestroyWindow(window_);
     }
 
@@ -255,8 +257,7 @@ private:
     }
 
     void paint() {
-        detail::KeptCurrentContext kept;
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        SDL_Surface* surface = canvas_ ? canvas_->begin() : nullptr;
         if (!surface) return;
         fill(surface, SDL_Rect{0, 0, surface->w, surface->h}, kFace);
         if (icon_ == Icon::stop) drawStopIcon(surface, kMargin, kMargin);
@@ -269,13 +270,14 @@ private:
         fill(surface, SDL_Rect{button_.x + 2, button_.y + 2, button_.w - 4, button_.h - 4}, kButtonFace);
         drawText(surface, "OK", button_.x + (button_.w - textWidth("OK")) / 2,
                  button_.y + (button_.h - lineHeight()) / 2);
-        SDL_UpdateWindowSurface(window_);
+        canvas_->show();
     }
 
     MessageBoxInfo info_;
     std::vector<std::string> lines_;
     Icon icon_;
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<detail::WindowCanvas> canvas_;
     detail::FrameExtents frame_;
     SDL_Window* owner_ = nullptr;
     SDL_Rect button_{};
