@@ -115,6 +115,7 @@ public:
         detail::markAsDialog(window_);
         detail::watchScreenChanges(window_);
         frame_ = detail::requestFrameExtents(window_);
+        frameAnnounced_ = frame_.left || frame_.right || frame_.top || frame_.bottom;
         centreOnTheGamesMonitor();
         // A box without an owner (or opened before the main window is shown) belongs to the
         // application as a whole.
@@ -136,6 +137,11 @@ public:
         noteKeysHeldAtOpening();
         SDL_ShowWindow(window_);
         detail::markShownDialog(window_, owner_);
+        // A window manager that announces no frames (twm) has framed it now, where it was asked to be
+        // put: it is centred again by the frame it has.
+        SDL_Rect framed;
+        detail::FrameExtents extents;
+        if (!frameAnnounced_ && detail::measureFrame(window_, framed, extents)) centreOnTheGamesMonitor();
         SDL_RaiseWindow(window_);
         paint();
         detail::pushModal(this);
@@ -209,24 +215,56 @@ private:
     // Every box, stacked ones too, is centred with its frame on the monitor that shows the main
     // window, where the player looks (or, before there is one, where the box was made): the frame's
     // corner is where the window asks to be put, so the frame that the window manager will give the
-    // dialog (none without one) is taken off before it is shown. A box larger than the monitor keeps
-    // its top-left corner on it.
+    // dialog (none without one) is taken off before it is shown. A window manager that announces no
+    // frames has its frame measured once the box is shown, and moved by what it lacks of the centre:
+    // where such a window manager puts a frame for a position asked is not told, and twm puts it
+    // elsewhere for a window it has mapped than for one it maps, so this is done again (a few times
+    // at most) until the frame is centred. A box larger than the monitor keeps its top-left corner on
+    // it.
     void centreOnTheGamesMonitor() {
         SDL_Window* main =
             Application.MainForm ? static_cast<SDL_Window*>(Application.MainForm->nativeWindow()) : nullptr;
         SDL_Rect monitor;
         if (!detail::monitorOf(main ? main : window_, monitor)) return;
+        const bool shown = SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN;
+        SDL_Rect outer{};
+        detail::FrameExtents measured;
+        const bool measuring = shown && !frameAnnounced_ && detail::measureFrame(window_, outer, measured);
+        if (!frameAnnounced_) frame_ = measuring ? measured : detail::FrameExtents{};
         int width = 0, height = 0;
         SDL_GetWindowSize(window_, &width, &height);
         int outerW = width + frame_.left + frame_.right, outerH = height + frame_.top + frame_.bottom;
         int x = monitor.x + std::max(0, (monitor.w - outerW) / 2);
         int y = monitor.y + std::max(0, (monitor.h - outerH) / 2);
+        if (measuring) {
+            for (int tries = 3; tries > 0 && (x != outer.x || y != outer.y); --tries) {
+                asked_.x += x - outer.x;
+                asked_.y += y - outer.y;
+                SDL_SetWindowPosition(window_, asked_.x, asked_.y);
+                if (!frameMovedFrom(outer)) return;  // it keeps the frame where it is
+            }
+            return;
+        }
         // Once the box is shown in its frame, SDL places the client area, not the frame.
-        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) {
+        if (shown) {
             x += frame_.left;
             y += frame_.top;
         }
+        asked_ = SDL_Point{x, y};
         SDL_SetWindowPosition(window_, x, y);
+    }
+
+    // Waits a while for the window manager, which moves the frame in its own time, to move it from
+    // `outer`, then measures it there; false when it did not move.
+    bool frameMovedFrom(SDL_Rect& outer) const {
+        const SDL_Rect before = outer;
+        detail::FrameExtents extents;
+        for (int waits = 0; waits < 50; ++waits) {
+            if (!detail::measureFrame(window_, outer, extents)) return false;
+            if (outer.x != before.x || outer.y != before.y) return true;
+            SDL_Delay(10);
+        }
+        return false;
     }
 
     // A monitor that changed its mode or place could leave the box off the screen, with the keys.
@@ -279,6 +317,8 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<detail::WindowCanvas> canvas_;
     detail::FrameExtents frame_;
+    bool frameAnnounced_ = false;  // by the window manager, before the box was shown
+    SDL_Point asked_{};            // the position last asked for
     SDL_Window* owner_ = nullptr;
     SDL_Rect button_{};
     int textLeft_ = 0, textTop_ = 0;
