@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -468,6 +469,82 @@ INSTANTIATE_TEST_SUITE_P(
                       NoOpenGLCase{"ErrorBoxWithin250MB", 250'000, false},
                       NoOpenGLCase{"InvalidBitmapWithin250MB", 250'000, true}),
     [](const ::testing::TestParamInfo<NoOpenGLCase>& info) { return std::string(info.param.name); });
+
+// The rows that a box's text above its button inks, in the picture's pixels.
+int textHeightOf(const wtest::Image& image) {
+    int buttonTop = -1;
+    for (int y = 0; y < image.height && buttonTop < 0; ++y)
+        if (image.at(image.width / 2, y) == 0x0078D7) buttonTop = y;
+    int first = -1, last = -1;
+    for (int y = 0; y < buttonTop; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t p = image.at(x, y);
+            if ((p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 && (p & 0xFF) < 0x60) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Whether the protocol log has a shared-memory buffer of that size made, "create_buffer(new id
+// wl_buffer@N, 0, width, height, ...".
+bool madeBufferOf(const std::string& log, int width, int height) {
+    const std::string size = ", 0, " + std::to_string(width) + ", " + std::to_string(height) + ", ";
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("wl_shm_pool@") != std::string::npos && line.find(".create_buffer(") != std::string::npos &&
+            line.find(size) != std::string::npos)
+            return true;
+    return false;
+}
+
+// On an output of scale 2 the compositor shows a window's every unit as two pixels: a box keeps its
+// size in units and is drawn at twice the pixels, its text twice as tall, not enlarged by the
+// compositor from a picture of 96 dpi.
+TEST_F(WaylandGame, ABoxIsDrawnAtTheOutputsScale) {
+    struct Look {
+        wtest::Window box;
+        wtest::Image image;
+        std::string log;
+    };
+    auto look = [&]() -> std::optional<Look> {
+        xtest::TempDir folder;  // no textures: the error box
+        launch({{"WAYLAND_DEBUG", "1"}}, folder.path());
+        Look l;
+        auto box = desktop_.waitForWindow(game_->pid(), applicationTitle());
+        if (!box) return std::nullopt;
+        l.box = *box;
+        waitUntil([&] {
+            l.image = desktop_.capture(l.box.client);
+            return l.image.width > 0 && textHeightOf(l.image) > 0;
+        });
+        waitUntil([&] { return !boxes().empty() && boxes().front().focused; });
+        desktop_.type("-k Return");
+        if (!waitUntil([&] { return boxes().empty(); })) return std::nullopt;
+        desktop_.type("-k Escape");
+        if (game_->waitForExit(10s) != 0) return std::nullopt;
+        l.log = xtest::readAll(logs_.path() + "/stderr");
+        return l;
+    };
+    std::optional<Look> plain = look();
+    ASSERT_TRUE(plain) << "the box at scale 1";
+    ASSERT_TRUE(desktop_.command("output HEADLESS-1 scale 2"));
+    std::optional<Look> scaled = look();
+    ASSERT_TRUE(scaled) << "the box at scale 2";
+
+    const wtest::Rect units = plain->box.client;
+    EXPECT_EQ(scaled->box.client.width, units.width) << "the same size in units";
+    EXPECT_EQ(scaled->box.client.height, units.height);
+    EXPECT_EQ(scaled->image.width, 2 * units.width) << "on the screen, twice the pixels";
+    EXPECT_TRUE(madeBufferOf(plain->log, units.width, units.height));
+    EXPECT_TRUE(madeBufferOf(scaled->log, 2 * units.width, 2 * units.height)) << "drawn at the screen's pixels";
+    EXPECT_FALSE(madeBufferOf(scaled->log, units.width, units.height)) << "never at 96 dpi";
+    const int text = textHeightOf(plain->image);
+    ASSERT_GT(text, 5);
+    EXPECT_NEAR(textHeightOf(scaled->image), 2 * text, 2 * text * 0.2);
+}
 
 // An X server's socket that nobody serves but the test: it counts who connects.
 class ListeningXSocket {

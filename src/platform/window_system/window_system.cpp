@@ -57,6 +57,8 @@ bool keyDownNow(SDL_Window* window, SDL_Keycode key) {
     return x11::isX11Window(window) && x11::keyDownNow(window, key);
 }
 
+double desktopScale(SDL_Window* window) { return x11::isX11Window(window) ? x11::desktopScale(window) : 1.0; }
+
 void setBackgroundColour(SDL_Window* window, unsigned rgb) {
     if (x11::isX11Window(window))
         x11::setBackgroundColour(window, rgb);

@@ -55,6 +55,13 @@ bool waitForInput(SDL_Window* window, long long timeoutNs);
 // false for any other key and off X11.
 bool keyDownNow(SDL_Window* window, SDL_Keycode key);
 
+// The factor by which the desktop asks programs to draw larger than at 96 dpi (text, sizes and
+// margins alike), for the window's screen: on X11 GTK's GDK_SCALE where it is set, otherwise the X
+// resources' Xft.dpi against 96 (xrdb); 1 where nothing says more. A Wayland compositor tells its
+// scale through the window's size in pixels instead (SDL_GetWindowSizeInPixels, for a window made
+// with SDL_WINDOW_ALLOW_HIGHDPI): 1 here.
+double desktopScale(SDL_Window* window);
+
 // The colour the window system paints into a part of the window that has to be redrawn, before
 // the program draws there again (0xRRGGBB). A Wayland compositor paints nothing and shows no window
 // at all until the program gives it a picture: there the program paints it (keepBackground) into a
