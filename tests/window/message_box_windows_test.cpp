@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <ostream>
 #include <thread>
 
 #include "duelists.h"
@@ -115,6 +118,111 @@ TEST(WinMessageWindows, AreFixedSizeDialogsOfTheMainWindowAllCentredWhenStacked)
     x.xdotool("key Escape");
     EXPECT_EQ(game.waitForExit(10s), 0);
 }
+
+// What a box looks like, by properties that do not depend on the font's exact shapes.
+struct BoxLooks {
+    xtest::Rect client;
+    int textHeight = 0;  // the rows that the text above the button inks
+};
+
+// The error box of a launch without textures on this server, its look, and Enter to close it.
+std::optional<BoxLooks> errorBoxLooks(const xtest::XServer& server, const xtest::Client& x,
+                                      std::vector<std::pair<std::string, std::optional<std::string>>> variables) {
+    xtest::TempDir folder;  // no textures
+    xtest::LaunchOptions launch;
+    launch.environment = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", std::nullopt},
+                          {"SDL_VIDEODRIVER", std::nullopt}, {"GDK_SCALE", std::nullopt}};
+    for (auto& v : variables) launch.environment.push_back(std::move(v));
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launch);
+    auto box = x.waitForWindow(game.pid(), kTitle);
+    if (!box || !xtest::waitUntil([&] { return x.frameExtents(*box).top > 0; }, 5s)) return std::nullopt;
+    BoxLooks looks;
+    looks.client = x.clientRect(*box);
+    xtest::Image image;
+    const auto buttonBorder = [](std::uint32_t p) { return p == 0x0078D7; };
+    int buttonTop = -1;
+    xtest::waitUntil([&] {  // drawn once it shows its button
+        image = x.capture(*box);
+        for (int y = 0; image.width > 0 && y < image.height && buttonTop < 0; ++y)
+            if (buttonBorder(image.at(image.width / 2, y))) buttonTop = y;
+        return buttonTop > 0;
+    }, 5s);
+    int first = -1, last = -1;
+    for (int y = 0; y < buttonTop; ++y)
+        for (int x0 = 0; x0 < image.width; ++x0) {
+            std::uint32_t p = image.at(x0, y);
+            if ((p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 && (p & 0xFF) < 0x60) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    looks.textHeight = first < 0 ? 0 : last - first + 1;
+    x.activate(*box);
+    x.xdotool("key Return");
+    if (!xtest::waitUntil([&] { return x.windowsOf(game.pid(), kTitle).empty(); }, 5s)) return std::nullopt;
+    return looks;
+}
+
+bool loadResources(const xtest::XServer& server, const std::string& resources) {
+    xtest::TempDir folder;
+    std::ofstream(folder.path() + "/resources") << resources;
+    std::string command = "DISPLAY=" + server.display() + " xrdb -load " + folder.path() + "/resources";
+    return std::system(command.c_str()) == 0;
+}
+
+struct ScaleCase {
+    const char* name;
+    const char* resources;  // loaded with xrdb
+    const char* gdkScale;   // GDK_SCALE, when set
+    double factor;          // what the box is drawn at, against 96 dpi
+};
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
+
+class DesktopScale : public ::testing::TestWithParam<ScaleCase> {};
+
+// The desktop's scale (Xft.dpi in the X resources, or GTK's GDK_SCALE) scales the box, its text
+// with it; at 96 dpi it is the box of a desktop that says nothing. Each is measured against that one,
+// on the same server.
+TEST_P(DesktopScale, ScalesTheBoxAndItsText) {
+    xtest::XServerOptions options;
+    options.screen = "1600x1000x24";
+    xtest::XServer server(options);
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    std::optional<BoxLooks> plain = errorBoxLooks(server, x, {});
+    ASSERT_TRUE(plain) << "the box where the desktop says nothing";
+    ASSERT_GT(plain->textHeight, 5);
+    // As at 96 dpi: a line of text beside the 32-pixel icon, its margins of 14 and the 26-pixel
+    // button below, 14 from the text and from the bottom; as wide as the least width of 200.
+    EXPECT_EQ(plain->client.height, 14 + 32 + 14 + 26 + 14);
+    EXPECT_EQ(plain->client.width, 200);
+    ASSERT_TRUE(loadResources(server, GetParam().resources));
+    std::vector<std::pair<std::string, std::optional<std::string>>> variables;
+    if (GetParam().gdkScale) variables.emplace_back("GDK_SCALE", GetParam().gdkScale);
+    std::optional<BoxLooks> scaled = errorBoxLooks(server, x, variables);
+    ASSERT_TRUE(scaled);
+    const double f = GetParam().factor;
+    if (f == 1.0) {
+        EXPECT_EQ(scaled->client.width, plain->client.width);
+        EXPECT_EQ(scaled->client.height, plain->client.height);
+        EXPECT_EQ(scaled->textHeight, plain->textHeight);
+    } else {
+        // Text does not scale to the pixel: its width and height within a few per cent.
+        EXPECT_NEAR(scaled->client.width, plain->client.width * f, plain->client.width * f * 0.06);
+        EXPECT_NEAR(scaled->client.height, plain->client.height * f, plain->client.height * f * 0.06);
+        EXPECT_NEAR(scaled->textHeight, plain->textHeight * f, plain->textHeight * f * 0.2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DesktopScale,
+    ::testing::Values(ScaleCase{"XftDpi96", "Xft.dpi: 96\n", nullptr, 1.0},
+                      ScaleCase{"OtherResourcesOnly", "Xft.antialias: 1\nXcursor.size: 24\n", nullptr, 1.0},
+                      ScaleCase{"XftDpi192", "Xft.dpi: 192\n", nullptr, 2.0},
+                      ScaleCase{"XftDpi144", "Xft.dpi:\t144\n", nullptr, 1.5},
+                      ScaleCase{"GdkScale2", "", "2", 2.0}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 // Whether the box is still open after `time`, for the key test below.
 bool staysOpen(const xtest::Client& x, xtest::GameProcess& game, std::chrono::milliseconds time) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -86,6 +87,41 @@ xtest::Rect framedRect(const xtest::Client& x, Window w) {
     unsigned width, height, border, depth;
     XGetGeometry(x.display(), w, &ignored, &px, &py, &width, &height, &border, &depth);
     return {px, py, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border)};
+}
+
+// Centred to the pixel: the same space (within the one pixel an odd difference leaves) on either side.
+::testing::AssertionResult centredOn(const xtest::Rect& box, const xtest::Rect& screen) {
+    int left = box.x - screen.x, right = screen.x + screen.width - (box.x + box.width);
+    int top = box.y - screen.y, bottom = screen.y + screen.height - (box.y + box.height);
+    if (std::abs(left - right) <= 1 && std::abs(top - bottom) <= 1) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "space left " << left << ", right " << right << ", top " << top
+                                         << ", bottom " << bottom;
+}
+
+// The error box of a launch without textures is centred on the screen by the frame twm gave it,
+// as on window managers that announce their frames.
+TEST(UnannouncedWindowManager, ABoxIsCentredByItsFrame) {
+    xtest::XServerOptions options;
+    options.screen = "1024x768x24";
+    options.windowManager = false;
+    xtest::XServer server(options);
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    Twm twm(server.display());
+    ASSERT_TRUE(xtest::waitUntil([&] { return windowManagerRuns(x); })) << "twm runs";
+    xtest::TempDir folder;  // no textures
+    xtest::LaunchOptions launch;
+    launch.environment = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", std::nullopt},
+                          {"SDL_VIDEODRIVER", std::nullopt}};
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), launch);
+    std::optional<Window> box;
+    ASSERT_TRUE(xtest::waitUntil([&] { return (box = findWindow(x, x.root(), game.pid(), "quorrin")).has_value(); }));
+    const xtest::Rect screen = x.screen();
+    EXPECT_TRUE(xtest::waitUntil([&] { return bool(centredOn(framedRect(x, *box), screen)); }, 5s))
+        << centredOn(framedRect(x, *box), screen).message();
+    xtest::Rect framed = framedRect(x, *box), client = x.clientRect(*box);
+    EXPECT_GT(framed.height, client.height) << "framed by twm";
+    EXPECT_TRUE(game.running());
 }
 
 TEST(UnannouncedWindowManager, TheMaximisedWindowFitsTheScreenWithItsFrame) {

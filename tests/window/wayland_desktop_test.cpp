@@ -13,10 +13,12 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/forms/title.h"
+#include "support/game_output.h"
 #include "support/game_process.h"
 #include "support/game_sleeps.h"
 #include "support/picture.h"
@@ -386,6 +388,162 @@ TEST_F(WaylandGame, ARestoreOrResizeGivesThePlainDrawing) {
     }
     desktop_.type("-k Escape");
     EXPECT_EQ(game_->waitForExit(10s), 0);
+}
+
+struct NoOpenGLCase {
+    const char* name;
+    long addressSpaceKb;     // a limit under which the renderer cannot start (0: none)
+    bool floorNotABitmap;    // "Invalid Bitmap" under "Error"; otherwise no textures: the error box
+};
+void PrintTo(const NoOpenGLCase& c, std::ostream* out) { *out << c.name; }
+
+class WaylandWithoutOpenGL : public WaylandGame, public ::testing::WithParamInterface<NoOpenGLCase> {};
+
+// Where OpenGL cannot be had, a box is still shown, with its text and its button on its face
+// colour, and answers Enter; the game goes on in a black window that Escape ends, and says once why
+// there is no picture.
+TEST_P(WaylandWithoutOpenGL, ABoxIsShownAndAnswersEnterAndTheGameGoesOnInABlackWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (GetParam().addressSpaceKb) GTEST_SKIP() << "AddressSanitizer reserves far more address space than any such limit allows";
+#endif
+    xtest::TempDir folder;
+    if (GetParam().floorNotABitmap) {
+        std::filesystem::create_directories(folder.path() + "/textures");
+        std::filesystem::copy_file(std::string(QUORRIN_GAME_DIR) + "/textures/tea.bmp",
+                                   folder.path() + "/textures/tea.bmp");
+        std::ofstream(folder.path() + "/textures/wall.bmp") << std::string(4096, 'x');
+    }
+    desktop_.activateKeyboard();
+    xtest::LaunchOptions options = desktop_.launchOptions();
+    options.stderrPath = logs_.path() + "/stderr";
+    if (GetParam().addressSpaceKb) options.addressSpaceKb = GetParam().addressSpaceKb;
+    game_.emplace(QUORRIN_GAME, folder.path(), options);
+    const std::string caption = GetParam().floorNotABitmap ? "Error" : applicationTitle();
+    auto box = desktop_.waitForWindow(game_->pid(), caption, 30s);
+    ASSERT_TRUE(box) << xtest::readAll(logs_.path() + "/stderr");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const wtest::Window& w : desktop_.windowsOf(game_->pid()))
+            if (w.title == caption) return w.focused;
+        return false;
+    })) << "the box has the keyboard";
+    // Its picture: the face colour, with text and the button's border drawn on it.
+    wtest::Image image;
+    const auto face = [](std::uint32_t p) { return p == 0xF0F0F0; };
+    const auto dark = [](std::uint32_t p) { return (p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 && (p & 0xFF) < 0x60; };
+    const auto buttonBorder = [](std::uint32_t p) { return p == 0x0078D7; };
+    const wtest::Rect all{0, 0, box->client.width, box->client.height};
+    EXPECT_TRUE(waitUntil([&] {
+        image = desktop_.capture(box->client);
+        return image.width > 0 && count(image, all, face) > all.width * all.height / 2;
+    })) << "the box's face";
+    EXPECT_GT(count(image, all, dark), 20) << "its text";
+    EXPECT_GT(count(image, all, buttonBorder), 100) << "its button";
+
+    desktop_.type("-k Return");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const wtest::Window& w : desktop_.windowsOf(game_->pid()))
+            if (w.title == caption) return false;
+        return true;
+    })) << "Enter closed the box";
+    ASSERT_TRUE(desktop_.waitForWindow(game_->pid(), kCaption)) << "the main window";
+    ASSERT_TRUE(waitUntil([&] { return mainWindow().focused; }));
+    EXPECT_TRUE(waitUntil([&] {
+        wtest::Image i = shot();
+        return i.width > 0 && count(i, {0, 0, i.width, i.height}, [](std::uint32_t p) { return p == 0; }) ==
+                                  i.width * i.height;
+    })) << "the black background";
+    EXPECT_TRUE(game_->running());
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0) << xtest::readAll(logs_.path() + "/stderr");
+    int said = 0;
+    for (const std::string& line : xtest::gameLines(logs_.path() + "/stderr"))
+        said += line.rfind("quorrin: OpenGL is not available: ", 0) == 0;
+    EXPECT_EQ(said, 1) << xtest::readAll(logs_.path() + "/stderr");
+}
+
+// Under these limits the probe finds that the renderer cannot start (as on X11, where the game
+// then runs in a black window at 300 and 250 MB).
+INSTANTIATE_TEST_SUITE_P(
+    Launches, WaylandWithoutOpenGL,
+    ::testing::Values(NoOpenGLCase{"ErrorBoxWithin300MB", 300'000, false},
+                      NoOpenGLCase{"ErrorBoxWithin250MB", 250'000, false},
+                      NoOpenGLCase{"InvalidBitmapWithin250MB", 250'000, true}),
+    [](const ::testing::TestParamInfo<NoOpenGLCase>& info) { return std::string(info.param.name); });
+
+// The rows that a box's text above its button inks, in the picture's pixels.
+int textHeightOf(const wtest::Image& image) {
+    int buttonTop = -1;
+    for (int y = 0; y < image.height && buttonTop < 0; ++y)
+        if (image.at(image.width / 2, y) == 0x0078D7) buttonTop = y;
+    int first = -1, last = -1;
+    for (int y = 0; y < buttonTop; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t p = image.at(x, y);
+            if ((p >> 16 & 0xFF) < 0x60 && (p >> 8 & 0xFF) < 0x60 && (p & 0xFF) < 0x60) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Whether the protocol log has a shared-memory buffer of that size made, "create_buffer(new id
+// wl_buffer@N, 0, width, height, ...".
+bool madeBufferOf(const std::string& log, int width, int height) {
+    const std::string size = ", 0, " + std::to_string(width) + ", " + std::to_string(height) + ", ";
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("wl_shm_pool@") != std::string::npos && line.find(".create_buffer(") != std::string::npos &&
+            line.find(size) != std::string::npos)
+            return true;
+    return false;
+}
+
+// On an output of scale 2 the compositor shows a window's every unit as two pixels: a box keeps its
+// size in units and is drawn at twice the pixels, its text twice as tall, not enlarged by the
+// compositor from a picture of 96 dpi.
+TEST_F(WaylandGame, ABoxIsDrawnAtTheOutputsScale) {
+    struct Look {
+        wtest::Window box;
+        wtest::Image image;
+        std::string log;
+    };
+    auto look = [&]() -> std::optional<Look> {
+        xtest::TempDir folder;  // no textures: the error box
+        launch({{"WAYLAND_DEBUG", "1"}}, folder.path());
+        Look l;
+        auto box = desktop_.waitForWindow(game_->pid(), applicationTitle());
+        if (!box) return std::nullopt;
+        l.box = *box;
+        waitUntil([&] {
+            l.image = desktop_.capture(l.box.client);
+            return l.image.width > 0 && textHeightOf(l.image) > 0;
+        });
+        waitUntil([&] { return !boxes().empty() && boxes().front().focused; });
+        desktop_.type("-k Return");
+        if (!waitUntil([&] { return boxes().empty(); })) return std::nullopt;
+        desktop_.type("-k Escape");
+        if (game_->waitForExit(10s) != 0) return std::nullopt;
+        l.log = xtest::readAll(logs_.path() + "/stderr");
+        return l;
+    };
+    std::optional<Look> plain = look();
+    ASSERT_TRUE(plain) << "the box at scale 1";
+    ASSERT_TRUE(desktop_.command("output HEADLESS-1 scale 2"));
+    std::optional<Look> scaled = look();
+    ASSERT_TRUE(scaled) << "the box at scale 2";
+
+    const wtest::Rect units = plain->box.client;
+    EXPECT_EQ(scaled->box.client.width, units.width) << "the same size in units";
+    EXPECT_EQ(scaled->box.client.height, units.height);
+    EXPECT_EQ(scaled->image.width, 2 * units.width) << "on the screen, twice the pixels";
+    EXPECT_TRUE(madeBufferOf(plain->log, units.width, units.height));
+    EXPECT_TRUE(madeBufferOf(scaled->log, 2 * units.width, 2 * units.height)) << "drawn at the screen's pixels";
+    EXPECT_FALSE(madeBufferOf(scaled->log, units.width, units.height)) << "never at 96 dpi";
+    const int text = textHeightOf(plain->image);
+    ASSERT_GT(text, 5);
+    EXPECT_NEAR(textHeightOf(scaled->image), 2 * text, 2 * text * 0.2);
 }
 
 // An X server's socket that nobody serves but the test: it counts who connects.

@@ -72,8 +72,8 @@ void TApplication::Initialize() {
     // The kernel may end this thread's timed waits up to its timer slack late (50 us by default), and
     // the threads it starts inherit the slack; the tick's wait is meant to end at the deadline.
     prctl(PR_SET_TIMERSLACK, 1000UL);
-    // Message boxes draw through their window surface, on X11 never through a GL renderer of SDL's
-    // own, which would take the game's context off the thread.
+    // Message boxes draw through their window surface, never through a GL renderer of SDL's own,
+    // which would take the game's context off the thread (and which needs OpenGL).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Only closing the main window ends the program; signals still arrive as a quit request.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -92,8 +92,6 @@ void TApplication::Initialize() {
         throw Exception("cannot open the display: " + reason);
     }
     detail::handleWindowSystemErrors();
-    // Where only SDL's renderer can show a box's surface (Wayland), the boxes give the game its context back.
-    if (!detail::showsWindowSurfaces()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     // The window system's own events, among them those that tell of a change of window manager.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // No joystick support means the keyboard alone; the joystick is polled, never waited on.
@@ -141,6 +139,7 @@ void TApplication::HandleMessage() {
         for (TTimer* timer : timers_) timer->endRestIf(true, monotonicNanos());
     while (received && !terminated_) {
         if (detail::isScreenChange(event)) detail::tellScreenChanged();
+        if (event.type == SDL_WINDOWEVENT) detail::keepBackground(event.window);
         if (event.type == SDL_QUIT)
             Terminate();
         else if (detail::isWindowSystemEvent(event))

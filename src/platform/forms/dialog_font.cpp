@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <map>
 #include <string>
 
 #include "platform/process/console.h"
@@ -9,8 +10,6 @@
 namespace platform::detail {
 
 namespace {
-
-constexpr int kPixelSize = 13;
 
 std::string sansFontFile() {
     std::string file;
@@ -32,15 +31,18 @@ std::string sansFontFile() {
 
 }  // namespace
 
-TTF_Font* dialogFont() {
-    static TTF_Font* font = [] () -> TTF_Font* {
-        if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-        std::string file = sansFontFile();
-        TTF_Font* opened = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), kPixelSize);
-        if (!opened) printLine("no sans-serif font found for message boxes");
-        return opened;
-    }();
-    return font;
+TTF_Font* dialogFont(int pixels) {
+    static const std::string file = TTF_WasInit() || TTF_Init() == 0 ? sansFontFile() : std::string();
+    // A desktop keeps to one scale or a few: the fonts opened stay open.
+    static std::map<int, TTF_Font*> opened;
+    static bool said = false;
+    auto [at, added] = opened.try_emplace(pixels, nullptr);
+    if (added && !file.empty()) at->second = TTF_OpenFont(file.c_str(), pixels);
+    if (!at->second && !said) {
+        said = true;
+        printLine("no sans-serif font found for message boxes");
+    }
+    return at->second;
 }
 
 }  // namespace platform::detail

@@ -2,12 +2,14 @@
 
 #include "platform/opengl/frame_economy_events.h"
 #include "platform/opengl/gl_visual.h"
+#include "platform/opengl/opengl_probe.h"
 
 #include <SDL2/SDL.h>
 
 #include <string>
 
 #include "platform/process/console.h"
+#include "platform/window_system/window_system.h"
 
 namespace platform {
 
@@ -59,10 +61,17 @@ bool setPixelFormat(DeviceContext dc, int format, const PixelFormatRequest& requ
 GLContext createContext(DeviceContext dc) {
     SDL_Window* window = windowOf(dc);
     if (!window || !hasFormat(window)) return nullptr;
+    // The renderer that the probe found unable to start within the address-space limit is not
+    // tried here either, although SDL's Wayland driver makes every window for OpenGL, the game's
+    // too when it was made without (the probe's reason has been said).
+    if (!detail::openGLRefusal().empty()) return nullptr;
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) detail::reportOpenGLUnavailable(SDL_GetError());
+    if (!context)
+        detail::reportOpenGLUnavailable(SDL_GetError());
+    else
+        detail::noteDrawnWithOpenGL(window);
     // Creating the context made it current; it becomes current only when asked.
     SDL_GL_MakeCurrent(previousWindow, previous);
     return context;

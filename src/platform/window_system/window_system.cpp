@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/window_system/wayland/wayland.h"
 #include "platform/window_system/x11/x11.h"
 
-// Each call goes to X11 for X11 windows; other video drivers get the neutral answer.
+// Each call goes to X11 for X11 windows, a few to Wayland for Wayland ones; other video drivers get
+// the neutral answer.
 namespace platform::detail {
 
 FrameExtents requestFrameExtents(SDL_Window* window) {
@@ -55,10 +57,21 @@ bool keyDownNow(SDL_Window* window, SDL_Keycode key) {
     return x11::isX11Window(window) && x11::keyDownNow(window, key);
 }
 
-bool showsWindowSurfaces() { return x11::isX11Driver(); }
+double desktopScale(SDL_Window* window) { return x11::isX11Window(window) ? x11::desktopScale(window) : 1.0; }
 
 void setBackgroundColour(SDL_Window* window, unsigned rgb) {
-    if (x11::isX11Window(window)) x11::setBackgroundColour(window, rgb);
+    if (x11::isX11Window(window))
+        x11::setBackgroundColour(window, rgb);
+    else if (wayland::isWaylandWindow(window))
+        wayland::setBackgroundColour(window, rgb);
+}
+
+void noteDrawnWithOpenGL(SDL_Window* window) {
+    if (wayland::isWaylandWindow(window)) wayland::noteDrawnWithOpenGL(window);
+}
+
+void keepBackground(const SDL_WindowEvent& event) {
+    if (!x11::isX11Driver()) wayland::keepBackground(event);
 }
 
 void handleWindowSystemErrors() {

@@ -55,14 +55,26 @@ bool waitForInput(SDL_Window* window, long long timeoutNs);
 // false for any other key and off X11.
 bool keyDownNow(SDL_Window* window, SDL_Keycode key);
 
-// Whether the window system shows a window's software surface by itself (X11, through shared
-// memory). Where it cannot (Wayland), SDL shows the surface through a GL renderer of its own, which
-// needs a window made for OpenGL and makes its own context current as it draws.
-bool showsWindowSurfaces();
+// The factor by which the desktop asks programs to draw larger than at 96 dpi (text, sizes and
+// margins alike), for the window's screen: on X11 GTK's GDK_SCALE where it is set, otherwise the X
+// resources' Xft.dpi against 96 (xrdb); 1 where nothing says more. A Wayland compositor tells its
+// scale through the window's size in pixels instead (SDL_GetWindowSizeInPixels, for a window made
+// with SDL_WINDOW_ALLOW_HIGHDPI): 1 here.
+double desktopScale(SDL_Window* window);
 
 // The colour the window system paints into a part of the window that has to be redrawn, before
-// the program draws there again (0xRRGGBB).
+// the program draws there again (0xRRGGBB). A Wayland compositor paints nothing and shows no window
+// at all until the program gives it a picture: there the program paints it (keepBackground) into a
+// window that OpenGL does not draw.
 void setBackgroundColour(SDL_Window* window, unsigned rgb);
+
+// The window's picture comes from OpenGL from now on (its context was made): no background is
+// painted over it.
+void noteDrawnWithOpenGL(SDL_Window* window);
+
+// Called with every window event: on Wayland a window with a background colour that OpenGL does
+// not draw, just shown, exposed or resized, is given a picture of that colour at its size.
+void keepBackground(const SDL_WindowEvent& event);
 
 // What the program does with the window system's errors, set up once the video driver is started.
 // On X11 Xlib's default handlers are replaced: an error raised by an OpenGL (GLX) request means that

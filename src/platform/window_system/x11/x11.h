@@ -26,6 +26,7 @@ void giveKeyboard(SDL_Window* window);
 void waitForInput(SDL_Window* window, long long timeoutNs);
 bool keyDownNow(SDL_Window* window, SDL_Keycode key);
 void setBackgroundColour(SDL_Window* window, unsigned rgb);
+double desktopScale(SDL_Window* window);
 void handleXErrors();
 bool isWindowManagerEvent(const SDL_Event& event);
 void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow);
