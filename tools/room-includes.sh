@@ -1,6 +1,6 @@
 #!/bin/sh
 # The include graph of the platform's rooms (src/platform/: forms, window_system, window_system/x11,
-# opengl, devices, process): a line for each room that includes another, with how many include
+# window_system/wayland, opengl, devices, process): a line for each room that includes another, with how many include
 # lines do. forms/ is the top of the platform, and the rooms under it include it only where the
 # include line itself says why, in a comment after it; those lines are listed under the graph.
 # With --check it prints only the includes of forms/ from the rooms under it that give no reason,
@@ -19,11 +19,12 @@ src=$(cd "${1:-$(dirname "$0")/../src}" && pwd -P)
 platform=$src/platform
 [ -d "$platform/forms" ] || { echo "$0: $platform/forms is not there" >&2; exit 2; }
 
-# The room of a path relative to src/platform: its first folder, with window_system/x11 a room of
-# its own.
+# The room of a path relative to src/platform: its first folder, with window_system/x11 and
+# window_system/wayland rooms of their own.
 room_of() {
   case $1 in
     window_system/x11/*) echo window_system/x11 ;;
+    window_system/wayland/*) echo window_system/wayland ;;
     */*) echo "${1%%/*}" ;;
     *) echo . ;;
   esac
@@ -72,7 +73,7 @@ if [ $check -eq 1 ]; then
   echo "the rooms under forms/ include it only with a reason: $(wc -l <"$scratch/up") include lines in $files files"
   exit 0
 fi
-cut -f 1,2 "$edges" | sort | uniq -c | awk '{ printf "%-17s -> %-17s %3d\n", $2, $3, $1 }'
+cut -f 1,2 "$edges" | sort | uniq -c | awk '{ printf "%-21s -> %-21s %3d\n", $2, $3, $1 }'
 if [ -s "$scratch/up" ]; then
   echo
   echo "The rooms under forms/ that include it, and why:"
