@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "chase_camera.h"
 #include "form1.h"
 #include "heading.h"
 #include "platform/opengl/frame_economy.h"
@@ -19,12 +20,13 @@ namespace {
 // A third-person camera 0.4 behind the teapot, level with a point 0.1 above the floor, looking
 // along its heading. The aspect is the whole window's, not the view's.
 void chaseCamera(const Tpot& pot, int width, int height) {
+    using namespace chase;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45, static_cast<double>(static_cast<long double>(width) / height), 0.1, 10);
+    gluPerspective(kFieldOfView, static_cast<double>(static_cast<long double>(width) / height), kNear, kFar);
     long double a = radians(pot.angle);
-    gluLookAt(static_cast<double>(pot.x - 0.4L * std::sin(a)), 0.1, static_cast<double>(pot.z - 0.4L * std::cos(a)),
-              pot.x, 0.1, pot.z, 0, 1, 0);
+    gluLookAt(static_cast<double>(pot.x - kBehind * std::sin(a)), kHeight,
+              static_cast<double>(pot.z - kBehind * std::cos(a)), pot.x, kHeight, pot.z, 0, 1, 0);
 }
 
 // What the tick's frame shows of the world: the teapots' poses, to the last bit of their floats, and
