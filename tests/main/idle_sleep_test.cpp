@@ -78,7 +78,8 @@ protected:
     static bool outOfReach(const Tick& tick) { return outOfReachForGood(tick.ballBefore, tick.width, tick.height); }
 
     // Checks the ticks from `from` on: none of those that found the ball within reach left the timer
-    // resting, and the timer came to rest within a few ticks of the first that found it out of reach.
+    // resting, and the timer came to rest within a few ticks of the first that found it out of reach
+    // (a tick after it, and two more for each event that made the window forget its frame).
     void expectRestOnlyOnceOutOfReach(std::size_t from) {
         std::size_t firstOut = ticks_.size();
         for (std::size_t i = from; i < ticks_.size(); ++i) {
@@ -89,7 +90,7 @@ protected:
             }
         }
         ASSERT_LT(firstOut, ticks_.size()) << "no tick found the ball out of reach";
-        EXPECT_LE(ticks_.size() - firstOut, 4u) << "the rest began as the ball left the reach";
+        EXPECT_LE(ticks_.size() - firstOut, 6u) << "the rest began as the ball left the reach";
         EXPECT_GT(firstOut - from, 10u) << "the ball flew within reach first";
     }
 
