@@ -6,7 +6,6 @@
 
 namespace {
 constexpr long double kStep = 0.02L;
-constexpr long double kEdge = 9.9L;
 }  // namespace
 
 void Tpot::turnRight() { angle = wrappingSub(angle, 1); }
@@ -25,8 +24,8 @@ void Tpot::moveBackward() {
 
 void Tpot::clamp() {
     // Written as "not below or equal" so that a NaN position is also put back on the edge.
-    if (!(x <= kEdge)) x = static_cast<float>(kEdge);
-    if (x < -kEdge) x = static_cast<float>(-kEdge);
-    if (!(z <= kEdge)) z = static_cast<float>(kEdge);
-    if (z < -kEdge) z = static_cast<float>(-kEdge);
+    if (!(x <= kArenaEdge)) x = static_cast<float>(kArenaEdge);
+    if (x < -kArenaEdge) x = static_cast<float>(-kArenaEdge);
+    if (!(z <= kArenaEdge)) z = static_cast<float>(kArenaEdge);
+    if (z < -kArenaEdge) z = static_cast<float>(-kArenaEdge);
 }

@@ -4,6 +4,9 @@
 class TTexture;
 class tshoot;
 
+// Teapots are held within -kArenaEdge .. kArenaEdge on both axes, as the float nearest it.
+constexpr long double kArenaEdge = 9.9L;
+
 // One player's teapot: its pose on the floor, its skin and its ball.
 class Tpot {
 public:

@@ -49,6 +49,6 @@ void tshoot::draw() {
     glColor3f(0.9f, 0.5f, 0.5f);
     glTranslatef(x, 0.05f, z);
     glRotatef(static_cast<float>(angle), 0, 1, 0);
-    solidSphere(0.007, 20, 20);
+    solidSphere(kBallRadius, 20, 20);
     glPopMatrix();
 }

@@ -3,6 +3,9 @@
 
 class Tpot;
 
+// The ball is drawn as a sphere of this radius.
+constexpr double kBallRadius = 0.007;
+
 // A teapot's ball. Once fired it flies in a straight line, with no range, until it is cleared or
 // fired again.
 class tshoot {

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "main/ball_reach.h"
 #include "main/form1.h"
 #include "main/pot.h"
 #include "main/shot.h"
@@ -128,6 +129,39 @@ TEST_F(FramesOnScreen, IdleTheWindowShowsAFreshDrawingAlsoAfterAResizeBehindSDL)
         const tshoot none{};
         EXPECT_EQ(differingPixels(shown, freshDrawing(none, none)), 0);
     }
+}
+
+// A ball flying out of the reach of every view: each tick's drawing up to the first with the ball
+// out of reach is drawn (the ball flies as it is drawn, and may show), the first one out of reach
+// too, since the frame on screen was drawn while it could show; the ticks after it leave their
+// drawing out. The window shows a fresh drawing of the world with no ball anywhere.
+TEST_F(FramesOnScreen, ABallLeavingTheReachIsDrawnUntilAFrameIsDrawnWithItOutOfReach) {
+    place(*rightPot, {90, 9.9f, 0});  // at the edge the ball leaves by, facing its way
+    place(*leftPot, {0, -3, -3});
+    *leftPot->shot = tshoot{};
+    const float reach =
+        static_cast<float>(reachFromTheSquare(static_cast<long double>(Form1->Width()) / Form1->Height()));
+    *rightPot->shot = tshoot{9.9f + reach - 0.2f, 0, 90, 1};  // a tick flies it 0.06
+    int within = 0, drawnOut = 0, leftOut = 0;
+    for (int tick = 0; tick < 12; ++tick) {
+        const bool out = outOfReachForGood(*rightPot->shot, Form1->Width(), Form1->Height());
+        const bool drawn = Form1->showViews();
+        if (!out) {
+            EXPECT_TRUE(drawn) << "tick " << tick << ": the ball within reach";
+            EXPECT_EQ(drawnOut + leftOut, 0) << "tick " << tick << ": out of reach for good, then back within";
+            ++within;
+        } else if (drawnOut == 0) {
+            EXPECT_TRUE(drawn) << "tick " << tick << ": the first with the ball out of reach";
+            ++drawnOut;
+        } else {
+            EXPECT_FALSE(drawn) << "tick " << tick << ": the window shows the frame with the ball out of reach";
+            ++leftOut;
+        }
+    }
+    EXPECT_EQ(within, 4);
+    EXPECT_EQ(leftOut, 7);
+    const WindowContents shown = windowContents(*Form1);
+    EXPECT_EQ(differingPixels(shown, freshDrawing(tshoot{}, tshoot{})), 0);
 }
 
 // The frame economy asked directly, on the shown window: a picture swapped in by a pass that

@@ -1,9 +1,12 @@
 // What an idle game shows: with nothing held and nothing in flight the picture on screen must be
-// the one a fresh drawing gives, and whatever another window uncovers must be drawn again.
+// the one a fresh drawing gives, and whatever another window uncovers must be drawn again. After a
+// shot, once the ball is out of reach of every view, the game sleeps as before it.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 
+#include <chrono>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -74,6 +77,21 @@ protected:
             xtest::Rect c = x_.clientRect(window_);
             return c.width == width && c.height == height;
         }, 5s) && changes.waitForRest();
+    }
+    // What the game does over a spell of `length` with nothing held: the frames it presents, how often
+    // it goes to sleep (support/game_sleeps.h) and the processor time it takes.
+    struct Spell {
+        int frames;
+        long sleeps;
+        std::chrono::milliseconds processorTime;
+    };
+    Spell watch(std::chrono::milliseconds length) {
+        xtest::SwapWatcher swaps(x_, window_);
+        const std::optional<long> sleeps = playing::sleepsOfGame(x_, window_);
+        const std::chrono::milliseconds time = game_->cpuTime();
+        swaps.watch(length);
+        return {swaps.swapsSeen(), playing::sleepsOfGame(x_, window_).value_or(0) - sleeps.value_or(0),
+                game_->cpuTime() - time};
     }
     int teapotPixels() const { return views::count(shot(), views::layoutOf(x_, window_).view(true), views::skin); }
     xtest::Rect whole(const xtest::Image& image) const { return {0, 0, image.width, image.height}; }
@@ -164,6 +182,35 @@ TEST_F(IdleWindow, RestoredWithNoKeyHeldShowsWhatAFreshDrawingGives) {
     ASSERT_TRUE(x_.isMapped(window_));
     ASSERT_TRUE(changes.waitForRest());
     EXPECT_EQ(views::differing(before, shot(), whole(before)), 0) << "the picture it had before";
+    EXPECT_EQ(views::differingFromFreshDrawing(x_, window_), 0);
+}
+
+// One shot, then nothing held: the ball keeps every tick drawing while any view could show it,
+// hundreds of ticks however fast they come, since it flies 0.06 a tick; once it is out of reach for
+// good the game sleeps as before the shot: no frame, about a wake-up a second (its longest wait) and
+// no processor time to speak of, and the window shows what a fresh drawing gives.
+TEST_F(IdleWindow, SleepsOnceTheBallOfAShotIsOutOfReach) {
+    int flown = 0;
+    {
+        xtest::SwapWatcher swaps(x_, window_);
+        x_.xdotool("keydown --delay 0 shift");
+        ASSERT_TRUE(swaps.waitForSwaps(2)) << "the ball fired";
+        x_.xdotool("keyup --delay 0 shift");
+        ASSERT_TRUE(swaps.waitForRest(1s, 120s)) << "the frames stop";
+        flown = swaps.swapsSeen();
+    }
+    // A busy machine may hold the game back for a second in mid-flight: what it draws after such a
+    // pause is flight too.
+    Spell still{};
+    for (int spell = 0; spell < 20; ++spell) {
+        still = watch(3s);
+        if (still.frames == 0) break;
+        flown += still.frames;
+    }
+    EXPECT_EQ(still.frames, 0) << "the frames stopped";
+    EXPECT_GT(flown, 300) << "the ball kept the ticks drawing all the way out of reach";
+    EXPECT_LE(still.sleeps, 3 + 6) << "wake-ups in 3 s";
+    EXPECT_LE(still.processorTime, 30ms);
     EXPECT_EQ(views::differingFromFreshDrawing(x_, window_), 0);
 }
 

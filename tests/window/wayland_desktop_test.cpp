@@ -327,6 +327,45 @@ TEST_F(WaylandGame, TwoHitsStackTheirMessagesAndEachClosesInTurn) {
     EXPECT_EQ(game_->waitForExit(10s), 0);
 }
 
+// One shot, then nothing held: the ball keeps every tick drawing while any view could show it,
+// hundreds of ticks however fast they come, since it flies 0.06 a tick; once it is out of reach for
+// good the game sleeps as before the shot: its window committed no more, about a wake-up a second
+// (its longest wait) and no processor time to speak of.
+TEST_F(WaylandGame, SleepsOnceTheBallOfAShotIsOutOfReach) {
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay({{"WAYLAND_DEBUG", "1"}}));
+    const int before = commits();
+    {
+        // Held until the ball flies (the frames come), however long the game takes to see the key.
+        wtest::WaylandDesktop::Typing held(desktop_, holding({"Shift_L"}, 60000ms));
+        const bool fired = waitUntil([&] { return commits() > before + 5; }, 60s);
+        held.stop();
+        desktop_.type("-p Shift_L");
+        ASSERT_TRUE(fired) << "the ball fired";
+    }
+    struct Spell {
+        int frames;
+        long sleeps;
+        std::chrono::milliseconds processorTime;
+    } still{};
+    // Spells of three seconds until one has no frame: a busy machine may hold the game back for a
+    // while in mid-flight.
+    for (int spell = 0; spell < 40; ++spell) {
+        const int frames = commits();
+        const std::optional<long> sleeps = playing::sleepsOf(game_->pid());
+        const std::chrono::milliseconds time = game_->cpuTime();
+        std::this_thread::sleep_for(3s);
+        still = {commits() - frames, playing::sleepsOf(game_->pid()).value_or(0) - sleeps.value_or(0),
+                 game_->cpuTime() - time};
+        if (still.frames == 0) break;
+    }
+    EXPECT_EQ(still.frames, 0) << "the frames stopped";
+    EXPECT_GT(commits() - before, 300) << "the ball kept the ticks drawing all the way out of reach";
+    EXPECT_LE(still.sleeps, 3 + 6) << "wake-ups in 3 s";
+    EXPECT_LE(still.processorTime, 30ms);
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0);
+}
+
 struct EndCase {
     const char* name;
     std::function<bool(const wtest::WaylandDesktop&, pid_t)> end;

@@ -16,8 +16,13 @@
 //
 // So a frame left out is right only when the window shows the very frame the tick would draw. That
 // holds when all of these hold:
-// 1. Drawing the scene does not move the world on. A ball in flight is flown by the drawing pass
-//    itself: left out, it would stop.
+// 1. Drawing the scene does not move the world on in a way that any frame could show. A ball in
+//    flight is flown by the drawing pass itself: left out, it would stop. A ball that can never again
+//    show or hit (beyond the reach of every view and of the hit, and never coming nearer: the game's
+//    sceneOf) may stop unseen, and its scene does not count as moving. Its frames show no ball, the
+//    first one drawn out of reach included, since the ball is out of reach at every place it takes
+//    from then on; and its key tells it apart from a ball within reach, so that the frame on screen
+//    is one drawn with it out of reach before a tick may leave its drawing out.
 // 2. The frame swapped last was drawn from a picture equal to the tick's, bit for bit: the program's
 //    scene, the window's outer and client sizes (the views' places and the buffer's size follow
 //    them) and the number of boxes open over it.

@@ -12,7 +12,7 @@ namespace platform {
 
 // What a frame shows of the program's world: a key, compared bit for bit, such that two frames drawn
 // with equal keys at the same window sizes have the same pixels; and whether drawing it moves the
-// world on, in which case it is always drawn.
+// world on in a way that this frame or a later one can show, in which case it is always drawn.
 struct Scene {
     std::vector<std::uint32_t> key;
     bool movesAsItIsDrawn = false;
