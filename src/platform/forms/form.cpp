@@ -20,12 +20,22 @@ struct TForm::Impl : detail::EventTarget {
     SDL_Window* sdlWindow() const override { return window; }
 
     void handleEvent(const SDL_Event& event) override {
-        if (event.type == SDL_WINDOWEVENT) detail::noteWindowEvent(window, event.window);
-        if (event.type == SDL_WINDOWEVENT && fillsTheScreen &&
-            (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MOVED ||
-             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        if (event.type == SDL_WINDOWEVENT) {
+            detail::noteWindowEvent(window, event.window);  // the frame economy's bookkeeping
+            keepTheFrameFitted(event.window);
+        }
+        if (form.loaded_) callHandlers(event);
+    }
+
+    // While the window takes the screen itself, each time it is shown, moved or resized.
+    void keepTheFrameFitted(const SDL_WindowEvent& event) {
+        if (fillsTheScreen && (event.event == SDL_WINDOWEVENT_SHOWN || event.event == SDL_WINDOWEVENT_MOVED ||
+                               event.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             fitTheFrame();
-        if (!form.loaded_) return;
+    }
+
+    // The form's handlers for its window's events and keys.
+    void callHandlers(const SDL_Event& event) {
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
