@@ -68,7 +68,7 @@ void handleWindowSystemErrors() {
 bool isWindowSystemEvent(const SDL_Event& event) { return event.type == SDL_SYSWMEVENT; }
 
 void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow) {
-    if (anyWindow && x11::isWindowManagerEvent(event)) x11::watchWindowManager(event, anyWindow);
+    if (anyWindow && x11::isX11SystemEvent(event)) x11::watchWindowManager(event, anyWindow);
 }
 
 void noteWindowManagerOnce(SDL_Window* anyWindow) {

@@ -30,10 +30,6 @@ bool isRealFocusChange(const XFocusChangeEvent& focus) {
 
 }  // namespace
 
-bool isWindowManagerEvent(const SDL_Event& event) {
-    return event.type == SDL_SYSWMEVENT && event.syswm.msg->subsystem == SDL_SYSWM_X11;
-}
-
 void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow) {
     const XEvent& x = event.syswm.msg->msg.x11.event;
     int type = x.type;

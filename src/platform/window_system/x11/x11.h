@@ -27,7 +27,9 @@ void waitForInput(SDL_Window* window, long long timeoutNs);
 bool keyDownNow(SDL_Window* window, SDL_Keycode key);
 void setBackgroundColour(SDL_Window* window, unsigned rgb);
 void handleXErrors();
-bool isWindowManagerEvent(const SDL_Event& event);
+// Whether the event is one of the window system's own events (SDL_SYSWMEVENT) from X11, which
+// carries an XEvent: any of them, a window manager's or not.
+bool isX11SystemEvent(const SDL_Event& event);
 void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow);
 void noteWindowManagerOnce(SDL_Window* anyWindow);
 void keepKeyboardOn(SDL_Window* window);
