@@ -85,13 +85,13 @@ void TApplication::Initialize() {
     beginLaunchStep("trying OpenGL within the address-space limit");
     detail::probeOpenGLWithinMemoryLimit();
     beginLaunchStep("connecting to the display");
+    detail::handleWindowSystemErrors(drivers);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string reason = SDL_GetError();
         if (!isSet("SDL_VIDEODRIVER") && isSet("DISPLAY"))
             reason += std::string(" (DISPLAY=") + SDL_getenv("DISPLAY") + ")";
         throw Exception("cannot open the display: " + reason);
     }
-    detail::handleWindowSystemErrors();
     // Where only SDL's renderer can show a box's surface (Wayland), the boxes give the game its context back.
     if (!detail::showsWindowSurfaces()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
     // The window system's own events, among them those that tell of a change of window manager.
@@ -143,12 +143,14 @@ void TApplication::HandleMessage() {
         if (detail::isScreenChange(event)) detail::tellScreenChanged();
         if (event.type == SDL_QUIT)
             Terminate();
-        else if (detail::isWindowSystemEvent(event))
-            detail::watchWindowManager(event, detail::anyTargetWindow());
+        else if (detail::isWindowSystemEvent(event)) {
+            if (detail::watchWindowManager(event, detail::anyTargetWindow())) detail::tellWindowManagerChanged();
+        }
         else
             detail::dispatchEvent(event);
         received = SDL_PollEvent(&event) == 1;
     }
+    if (!terminated_ && detail::lookAgainAtWindowManager(detail::anyTargetWindow())) detail::tellWindowManagerChanged();
     if (!terminated_) detail::keepKeyboardOn(windowThatAnswersKeys());
     if (!terminated_) deliverDueTimers();
 }

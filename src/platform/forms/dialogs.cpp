@@ -132,7 +132,7 @@ public:
     void run() {
         if (!window_) return;
         noteKeysHeldAtOpening();
-        SDL_ShowWindow(window_);
+        detail::showWindow(window_);
         detail::markShownDialog(window_, owner_);
         SDL_RaiseWindow(window_);
         paint();
@@ -151,7 +151,7 @@ public:
             next = static_cast<SDL_Window*>(Application.MainForm->nativeWindow());
         if (next) {
             SDL_RaiseWindow(next);
-            if (!detail::windowManagerRunning(next)) SDL_SetWindowInputFocus(next);
+            if (!detail::windowManagerRunning(next)) detail::setInputFocus(next);
         }
     }
 

@@ -34,6 +34,27 @@ struct TForm::Impl : detail::EventTarget {
             fitTheFrame();
     }
 
+    // A window manager that comes puts the window that took the screen itself into a frame where it
+    // stands, which then reaches beyond the screen; one that goes leaves it as large as its frame
+    // made it. The window is maximised again: by a window manager that maximises windows, or else by
+    // taking the screen's usable area itself, with the frame of one that announces nothing (twm)
+    // fitted into it.
+    void windowManagerChanged() override {
+        if (!tookTheScreen) return;
+        if (detail::windowManagerRunning(window)) {
+            tookTheScreen = fillsTheScreen = false;
+            detail::askToMaximise(window);
+            return;
+        }
+        SDL_SetWindowPosition(window, area.x, area.y);
+        SDL_SetWindowSize(window, area.w, area.h);
+        askedX = area.x;
+        askedY = area.y;
+        fillsTheScreen = true;
+        fitsLeft = 3;
+        fitTheFrame();
+    }
+
     // The form's handlers for its window's events and keys.
     void callHandlers(const SDL_Event& event) {
         if (event.type == SDL_WINDOWEVENT) {
@@ -79,7 +100,8 @@ struct TForm::Impl : detail::EventTarget {
 
     TForm& form;
     SDL_Window* window = nullptr;
-    bool fillsTheScreen = false;  // maximised by the program itself, not by a window manager
+    bool tookTheScreen = false;   // maximised by the program itself, not by a window manager
+    bool fillsTheScreen = false;  // so, and its frame not yet fitted to the screen
     SDL_Rect area{};              // the part of the screen it fills then
     int askedX = 0, askedY = 0;   // the position last asked for
     int fitsLeft = 3;
@@ -100,6 +122,7 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
         impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h, flags);
     }
     if (!impl_->window) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
+    detail::judgeWindowSystemErrorsFirst(impl_->window);
 
     // The stored size includes the frame; the window system sizes the client area. The frame is
     // asked for while the window is still in its restored state, which is the state those bounds
@@ -115,7 +138,7 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
             // Nobody would maximise it: it takes the whole screen itself, as maximised it would.
             SDL_SetWindowPosition(impl_->window, area.x, area.y);
             SDL_SetWindowSize(impl_->window, area.w, area.h);
-            impl_->fillsTheScreen = true;
+            impl_->tookTheScreen = impl_->fillsTheScreen = true;
             impl_->askedX = area.x;
             impl_->askedY = area.y;
         }
@@ -141,7 +164,7 @@ void TForm::AfterConstruction() {
     if (OnCreate) detail::callGuarded([&] { OnCreate(this); });
 }
 
-void TForm::Show() { SDL_ShowWindow(impl_->window); }
+void TForm::Show() { detail::showWindow(impl_->window); }
 
 void TForm::Close() {
     if (Application.MainForm == this)
