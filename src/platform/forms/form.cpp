@@ -52,7 +52,11 @@ struct TForm::Impl : detail::EventTarget {
         askedY = area.y;
         fillsTheScreen = true;
         fitsLeft = 3;
-        fitTheFrame();
+        // A window manager that has only begun to take the window may not have framed it yet: the
+        // frame is fitted once it is there, as the window is moved into it.
+        SDL_Rect outer;
+        detail::FrameExtents frame;
+        if (detail::measureFrame(window, outer, frame)) fitTheFrame();
     }
 
     // The form's handlers for its window's events and keys.
