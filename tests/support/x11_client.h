@@ -45,7 +45,8 @@ public:
     Rect screen() const;
 
     // The managed top-level windows of a process (by _NET_WM_PID), optionally by exact title; with no
-    // window manager, the root window's children.
+    // window manager or one that announces nothing (twm), its windows among the root window's
+    // children and in the frames that are.
     std::vector<Window> windowsOf(pid_t pid, const std::string& title = "") const;
     // Waits until such a window exists and is mapped.
     std::optional<Window> waitForWindow(pid_t pid, const std::string& title,
