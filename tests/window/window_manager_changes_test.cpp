@@ -5,11 +5,14 @@
 // keeps its window on the screen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "duelists.h"
 #include "game_folder.h"
@@ -191,6 +194,105 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, WindowManagerArrives,
                          [](const ::testing::TestParamInfo<ArrivalCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The least of window managers, run by the test on a connection of its own: it takes the screen
+// (redirects the root's children), announces nothing, and puts each window that asks to be mapped
+// into a frame of its own. When it leaves it does as twm does when it is told to end: it takes the
+// windows out of their frames, and only a while later closes its connection.
+class SlowToLeaveWindowManager {
+public:
+    explicit SlowToLeaveWindowManager(const std::string& display) : x_(XOpenDisplay(display.c_str())) {
+        if (!x_) return;
+        XSelectInput(x_, DefaultRootWindow(x_), SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(x_, 0);
+        thread_ = std::thread([this] { manage(); });
+    }
+    ~SlowToLeaveWindowManager() {
+        leave();
+        if (x_) XCloseDisplay(x_);
+    }
+    bool ok() const { return x_ != nullptr; }
+    // Takes the windows out of the frames, then stays for `stay` before it closes its connection.
+    void leave(std::chrono::milliseconds stay = 1500ms) {
+        if (!thread_.joinable()) return;
+        leaving_ = true;
+        thread_.join();
+        for (auto [client, frame] : framed_) {
+            XReparentWindow(x_, client, DefaultRootWindow(x_), 0, 0);
+            XMapWindow(x_, client);
+            XDestroyWindow(x_, frame);
+        }
+        XSync(x_, 0);
+        std::this_thread::sleep_for(stay);
+        XCloseDisplay(x_);
+        x_ = nullptr;
+    }
+
+private:
+    void manage() {
+        while (!leaving_) {
+            while (XPending(x_)) {
+                XEvent event;
+                XNextEvent(x_, &event);
+                if (event.type == MapRequest) {
+                    Window client = event.xmaprequest.window;
+                    XWindowAttributes a;
+                    XGetWindowAttributes(x_, client, &a);
+                    Window frame = XCreateSimpleWindow(x_, DefaultRootWindow(x_), a.x, a.y, a.width, a.height + 20,
+                                                       0, 0, 0);
+                    XAddToSaveSet(x_, client);
+                    XReparentWindow(x_, client, frame, 0, 20);
+                    XMapWindow(x_, client);
+                    XMapWindow(x_, frame);
+                    framed_.push_back({client, frame});
+                } else if (event.type == ConfigureRequest) {
+                    XWindowChanges changes{event.xconfigurerequest.x,     event.xconfigurerequest.y,
+                                           event.xconfigurerequest.width, event.xconfigurerequest.height,
+                                           0,                             0,
+                                           0};
+                    XConfigureWindow(x_, event.xconfigurerequest.window,
+                                     event.xconfigurerequest.value_mask & (CWWidth | CWHeight), &changes);
+                }
+            }
+            XSync(x_, 0);
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    Display* x_;
+    std::thread thread_;
+    std::atomic<bool> leaving_{false};
+    std::vector<std::pair<Window, Window>> framed_;
+};
+
+// A window manager that announces nothing takes the game's windows out of its frames and leaves
+// only a while later: the game sees it gone after all the windows' events have come, and takes
+// the keyboard, which no window has then.
+TEST(UnannouncedWindowManager, ThatLeavesAfterUnframingTheWindowsIsSeenGone) {
+    xtest::XServerOptions options;
+    options.screen = "800x600x24";
+    options.windowManager = false;
+    xtest::XServer server(options);
+    ASSERT_TRUE(server.ok());
+    xtest::Client x(server.display());
+    SlowToLeaveWindowManager windowManager(server.display());
+    ASSERT_TRUE(windowManager.ok());
+    xtest::TempDir folder;
+    xtest::copyGameTextures(folder.path());
+    std::string errors = folder.path() + "/stderr";
+    xtest::GameProcess game(QUORRIN_GAME, folder.path(), xtest::launchOn(server.display(), errors));
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main) << xtest::readAll(errors);
+    std::this_thread::sleep_for(1s);
+    XSetInputFocus(x.display(), PointerRoot, RevertToPointerRoot, CurrentTime);  // as twm leaves it
+    XSync(x.display(), 0);
+    windowManager.leave();
+    EXPECT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 10s))
+        << "the game has the keys; " << (game.running() ? "it runs" : "it ended: " + xtest::readAll(errors));
+    std::this_thread::sleep_for(300ms);
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0) << xtest::readAll(errors);
+}
 
 // i3 hides a workspace by unmapping its frames. A win message is moved to a workspace that is not
 // shown; i3 gives the keyboard to the main window left on this one, and the game hands it on to

@@ -17,7 +17,7 @@ constexpr std::int64_t kKeepNanos = 1'500'000'000;
 // A window manager that goes by itself first takes the windows out of its frames and only then
 // leaves: the events of the windows may all come while it still runs. It is looked for again, now
 // and then, for a while after them.
-constexpr std::int64_t kLookAgainNanos = 3'000'000'000, kLookEveryNanos = 50'000'000;
+constexpr std::int64_t kLookAgainNanos = 5'000'000'000, kLookEveryNanos = 50'000'000;
 
 std::int64_t keepUntil = 0;
 std::int64_t lookAgainUntil = 0, lookedAt = 0;
