@@ -150,6 +150,22 @@ bool Client::isMapped(Window w) const {
     return XGetWindowAttributes(display_, w, &attributes) && attributes.map_state == IsViewable;
 }
 
+Rect Client::framedRect(Window w) const {
+    Window rootReturn, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    while (XQueryTree(display_, w, &rootReturn, &parent, &children, &count) && parent != rootReturn) {
+        if (children) XFree(children);
+        children = nullptr;
+        w = parent;
+    }
+    if (children) XFree(children);
+    Window ignored;
+    int x, y;
+    unsigned width, height, border, depth;
+    if (!XGetGeometry(display_, w, &ignored, &x, &y, &width, &height, &border, &depth)) return {};
+    return {x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border)};
+}
+
 Rect Client::clientRect(Window w) const {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, w, &attributes)) return {};

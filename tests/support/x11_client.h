@@ -56,6 +56,8 @@ public:
     Window inputFocus() const;                // the window that has the keyboard focus now
     bool isMapped(Window w) const;
     Rect clientRect(Window w) const;          // client area in root coordinates
+    // The window with the frame round it: its top-level ancestor, border included, on the screen.
+    Rect framedRect(Window w) const;
     Extents frameExtents(Window w) const;     // _NET_FRAME_EXTENTS
     std::vector<std::string> netWmState(Window w) const;
     bool hasState(Window w, const std::string& state) const;

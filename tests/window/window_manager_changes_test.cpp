@@ -38,23 +38,6 @@ bool saidAnXError(const std::string& errors) {
     return false;
 }
 
-// The window with the frame round it: its top-level ancestor, border included, on the screen.
-xtest::Rect framedRect(const xtest::Client& x, Window w) {
-    Window root, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    while (XQueryTree(x.display(), w, &root, &parent, &children, &count) && parent != root) {
-        if (children) XFree(children);
-        children = nullptr;
-        w = parent;
-    }
-    if (children) XFree(children);
-    Window ignored;
-    int px, py;
-    unsigned width, height, border, depth;
-    if (!XGetGeometry(x.display(), w, &ignored, &px, &py, &width, &height, &border, &depth)) return {};
-    return {px, py, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border)};
-}
-
 std::string text(const xtest::Rect& r) {
     return std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + " x " +
            std::to_string(r.height);
@@ -174,8 +157,8 @@ TEST_P(WindowManagerArrives, TheWindowThatTookTheScreenFitsItWithTheNewFrame) {
     }
     // Framed, not merely the same rectangle as before: the client lies inside the frame.
     EXPECT_TRUE(xtest::waitUntil(
-        [&] { return framedRect(x, *main) == screen && x.clientRect(*main).height < screen.height; }, 10s))
-        << "framed " << text(framedRect(x, *main)) << ", the client " << text(x.clientRect(*main)) << " on "
+        [&] { return x.framedRect(*main) == screen && x.clientRect(*main).height < screen.height; }, 10s))
+        << "framed " << text(x.framedRect(*main)) << ", the client " << text(x.clientRect(*main)) << " on "
         << text(screen);
     if (!c.twm) {
         EXPECT_TRUE(x.hasState(*main, "_NET_WM_STATE_MAXIMIZED_VERT")) << "maximised by the window manager";

@@ -1,9 +1,5 @@
-// What becomes of the X server's errors. Most requests build the game's own picture: its windows,
-// its boxes, the GCs and images through which SDL and Mesa draw into them. A refusal of one of
-// those is a fault that leaves something the game relies on missing, and it ends the game with one
-// line and status 1, whenever it comes: while the display opens, while SDL or Mesa have an error
-// handler of their own in place, or as the game ends. A few kinds of request may be refused for
-// reasons outside the game, on a desktop that changes under it; their errors are let go:
+// What becomes of the X server's errors. A few kinds of request may be refused for reasons outside
+// the game, on a desktop that changes under it; their errors are let go:
 //
 // - Requests about a window of another client: a window manager's frames and check window, the
 //   source window of a drag, an input method's windows. Such a window goes whenever its client
@@ -21,7 +17,11 @@
 //   version 1.2 asked of an older server: the game does without what the extension would add.
 //
 // An OpenGL (GLX) request that is refused means that there is no picture: said once, and the game
-// goes on in a black window.
+// goes on in a black window. Any other refusal is a fault: the game's other requests build its
+// picture (its windows and boxes, the GCs and images through which SDL and Mesa draw into them),
+// and one refused leaves something the game relies on missing. It ends the game with one line and
+// status 1, whenever it comes: while the display opens, while SDL or Mesa have an error handler of
+// their own in place, or as the game ends.
 #include <unistd.h>
 
 #include <algorithm>
