@@ -6,4 +6,4 @@ QUORRIN_BUILD_PACKAGES="g++ make cmake pkg-config libsdl2-dev libsdl2-ttf-dev li
 QUORRIN_TEST_PACKAGES="googletest libgtest-dev libbenchmark-dev xvfb xauth openbox xdotool x11-utils
   libxdamage-dev libxtst-dev x11-apps x11-xkb-utils x11-xserver-utils clang libclang-rt-dev mold
   desktop-file-utils appstream dpkg-dev file man-db lintian xserver-xorg-core xserver-xorg-video-dummy twm
-  sway wtype grim jq valgrind"
+  sway wtype grim jq valgrind i3-wm"

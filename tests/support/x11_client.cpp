@@ -6,6 +6,7 @@
 #include "x11_client.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -78,17 +79,34 @@ std::vector<Window> Client::windowsOf(pid_t pid, const std::string& title) const
     std::vector<unsigned long> candidates = cardinals(root(), "_NET_CLIENT_LIST");
     // A window manager runs while the check window that the root names names itself; one that has
     // died leaves the root's properties behind.
+    // Without one, or with one that announces nothing (twm), the windows are the root's children or
+    // lie in the frames that are.
     std::vector<unsigned long> check = cardinals(root(), "_NET_SUPPORTING_WM_CHECK");
-    if (check.empty() || cardinals(check[0], "_NET_SUPPORTING_WM_CHECK") != check) {
-        Window rootReturn, parent, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display_, root(), &rootReturn, &parent, &children, &count))
-            candidates.assign(children, children + count);
-        if (children) XFree(children);
+    const bool unmanaged = check.empty() || cardinals(check[0], "_NET_SUPPORTING_WM_CHECK") != check;
+    auto isTheProcesss = [&](Window w) {
+        auto pids = cardinals(w, "_NET_WM_PID");
+        return !pids.empty() && static_cast<pid_t>(pids[0]) == pid;
+    };
+    if (unmanaged) {
+        candidates.clear();
+        // In stacking order, bottom to top, as the root's children come.
+        std::function<void(Window)> look = [&](Window parentWindow) {
+            Window rootReturn, parent, *children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(display_, parentWindow, &rootReturn, &parent, &children, &count)) return;
+            std::vector<Window> all(children, children + count);
+            if (children) XFree(children);
+            for (Window w : all) {
+                if (isTheProcesss(w))
+                    candidates.push_back(w);
+                else
+                    look(w);
+            }
+        };
+        look(root());
     }
     for (unsigned long w : candidates) {
-        auto pids = cardinals(w, "_NET_WM_PID");
-        if (pids.empty() || static_cast<pid_t>(pids[0]) != pid) continue;
+        if (!isTheProcesss(w)) continue;
         if (!title.empty() && this->title(w) != title) continue;
         found.push_back(w);
     }
@@ -130,6 +148,22 @@ std::string Client::title(Window w) const {
 bool Client::isMapped(Window w) const {
     XWindowAttributes attributes;
     return XGetWindowAttributes(display_, w, &attributes) && attributes.map_state == IsViewable;
+}
+
+Rect Client::framedRect(Window w) const {
+    Window rootReturn, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    while (XQueryTree(display_, w, &rootReturn, &parent, &children, &count) && parent != rootReturn) {
+        if (children) XFree(children);
+        children = nullptr;
+        w = parent;
+    }
+    if (children) XFree(children);
+    Window ignored;
+    int x, y;
+    unsigned width, height, border, depth;
+    if (!XGetGeometry(display_, w, &ignored, &x, &y, &width, &height, &border, &depth)) return {};
+    return {x, y, static_cast<int>(width + 2 * border), static_cast<int>(height + 2 * border)};
 }
 
 Rect Client::clientRect(Window w) const {

@@ -45,7 +45,8 @@ public:
     Rect screen() const;
 
     // The managed top-level windows of a process (by _NET_WM_PID), optionally by exact title; with no
-    // window manager, the root window's children.
+    // window manager or one that announces nothing (twm), its windows among the root window's
+    // children and in the frames that are.
     std::vector<Window> windowsOf(pid_t pid, const std::string& title = "") const;
     // Waits until such a window exists and is mapped.
     std::optional<Window> waitForWindow(pid_t pid, const std::string& title,
@@ -55,6 +56,8 @@ public:
     Window inputFocus() const;                // the window that has the keyboard focus now
     bool isMapped(Window w) const;
     Rect clientRect(Window w) const;          // client area in root coordinates
+    // The window with the frame round it: its top-level ancestor, border included, on the screen.
+    Rect framedRect(Window w) const;
     Extents frameExtents(Window w) const;     // _NET_FRAME_EXTENTS
     std::vector<std::string> netWmState(Window w) const;
     bool hasState(Window w, const std::string& state) const;

@@ -85,13 +85,13 @@ void TApplication::Initialize() {
     beginLaunchStep("trying OpenGL within the address-space limit");
     detail::probeOpenGLWithinMemoryLimit();
     beginLaunchStep("connecting to the display");
+    detail::handleWindowSystemErrors(drivers);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::string reason = SDL_GetError();
         if (!isSet("SDL_VIDEODRIVER") && isSet("DISPLAY"))
             reason += std::string(" (DISPLAY=") + SDL_getenv("DISPLAY") + ")";
         throw Exception("cannot open the display: " + reason);
     }
-    detail::handleWindowSystemErrors();
     // The window system's own events, among them those that tell of a change of window manager.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // No joystick support means the keyboard alone; the joystick is polled, never waited on.
@@ -142,12 +142,14 @@ void TApplication::HandleMessage() {
         if (event.type == SDL_WINDOWEVENT) detail::keepBackground(event.window);
         if (event.type == SDL_QUIT)
             Terminate();
-        else if (detail::isWindowSystemEvent(event))
-            detail::watchWindowManager(event, detail::anyTargetWindow());
+        else if (detail::isWindowSystemEvent(event)) {
+            if (detail::watchWindowManager(event, detail::anyTargetWindow())) detail::tellWindowManagerChanged();
+        }
         else
             detail::dispatchEvent(event);
         received = SDL_PollEvent(&event) == 1;
     }
+    if (!terminated_ && detail::lookAgainAtWindowManager(detail::anyTargetWindow())) detail::tellWindowManagerChanged();
     if (!terminated_) detail::keepKeyboardOn(windowThatAnswersKeys());
     if (!terminated_) deliverDueTimers();
 }

@@ -167,7 +167,7 @@ public:
     void run() {
         if (!window_) return;
         noteKeysHeldAtOpening();
-        SDL_ShowWindow(window_);
+        detail::showWindow(window_);
         detail::markShownDialog(window_, owner_);
         // A window manager that announces no frames (twm) has framed it now, where it was asked to be
         // put: it is centred again by the frame it has.
@@ -191,7 +191,7 @@ public:
             next = static_cast<SDL_Window*>(Application.MainForm->nativeWindow());
         if (next) {
             SDL_RaiseWindow(next);
-            if (!detail::windowManagerRunning(next)) SDL_SetWindowInputFocus(next);
+            if (!detail::windowManagerRunning(next)) detail::setInputFocus(next);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/process/launch_steps.h"
+#include "platform/window_system/window_system.h"
 
 namespace platform::detail {
 
@@ -61,17 +62,23 @@ void dispatchEvent(const SDL_Event& event) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             SDL_Window* top = modals().back()->sdlWindow();
             SDL_RaiseWindow(top);
-            SDL_SetWindowInputFocus(top);
+            detail::setInputFocus(top);
         }
     }
     target->handleEvent(event);
 }
 
-void tellScreenChanged() {
+namespace {
+void tellEveryTarget(void (EventTarget::*told)()) {
     std::vector<EventTarget*> all = targets();  // a target may go away meanwhile
     for (EventTarget* target : all)
-        if (std::find(targets().begin(), targets().end(), target) != targets().end()) target->screenChanged();
+        if (std::find(targets().begin(), targets().end(), target) != targets().end()) (target->*told)();
 }
+}  // namespace
+
+void tellScreenChanged() { tellEveryTarget(&EventTarget::screenChanged); }
+
+void tellWindowManagerChanged() { tellEveryTarget(&EventTarget::windowManagerChanged); }
 
 SDL_Window* anyTargetWindow() {
     for (EventTarget* target : targets())

@@ -10,6 +10,8 @@ public:
     virtual void handleEvent(const SDL_Event& event) = 0;
     // The screen's monitors have changed: a new mode, place, or one plugged in or out.
     virtual void screenChanged() {}
+    // A window manager has come, gone or taken over from another.
+    virtual void windowManagerChanged() {}
 };
 
 void registerTarget(EventTarget* target);
@@ -17,6 +19,8 @@ void unregisterTarget(EventTarget* target);
 void dispatchEvent(const SDL_Event& event);
 // Tells every target that the screen's monitors have changed.
 void tellScreenChanged();
+// Tells every target that the window manager has changed.
+void tellWindowManagerChanged();
 // The window of some registered target, null when there is none.
 SDL_Window* anyTargetWindow();
 

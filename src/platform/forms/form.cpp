@@ -20,12 +20,47 @@ struct TForm::Impl : detail::EventTarget {
     SDL_Window* sdlWindow() const override { return window; }
 
     void handleEvent(const SDL_Event& event) override {
-        if (event.type == SDL_WINDOWEVENT) detail::noteWindowEvent(window, event.window);
-        if (event.type == SDL_WINDOWEVENT && fillsTheScreen &&
-            (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MOVED ||
-             event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        if (event.type == SDL_WINDOWEVENT) {
+            detail::noteWindowEvent(window, event.window);  // the frame economy's bookkeeping
+            keepTheFrameFitted(event.window);
+        }
+        if (form.loaded_) callHandlers(event);
+    }
+
+    // While the window takes the screen itself, each time it is shown, moved or resized.
+    void keepTheFrameFitted(const SDL_WindowEvent& event) {
+        if (fillsTheScreen && (event.event == SDL_WINDOWEVENT_SHOWN || event.event == SDL_WINDOWEVENT_MOVED ||
+                               event.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             fitTheFrame();
-        if (!form.loaded_) return;
+    }
+
+    // A window manager that comes puts the window that took the screen itself into a frame where it
+    // stands, which then reaches beyond the screen; one that goes leaves it as large as its frame
+    // made it. The window is maximised again: by a window manager that maximises windows, or else by
+    // taking the screen's usable area itself, with the frame of one that announces nothing (twm)
+    // fitted into it.
+    void windowManagerChanged() override {
+        if (!tookTheScreen) return;
+        if (detail::windowManagerRunning(window)) {
+            tookTheScreen = fillsTheScreen = false;
+            detail::askToMaximise(window);
+            return;
+        }
+        SDL_SetWindowPosition(window, area.x, area.y);
+        SDL_SetWindowSize(window, area.w, area.h);
+        askedX = area.x;
+        askedY = area.y;
+        fillsTheScreen = true;
+        fitsLeft = 3;
+        // A window manager that has only begun to take the window may not have framed it yet: the
+        // frame is fitted once it is there, as the window is moved into it.
+        SDL_Rect outer;
+        detail::FrameExtents frame;
+        if (detail::measureFrame(window, outer, frame)) fitTheFrame();
+    }
+
+    // The form's handlers for its window's events and keys.
+    void callHandlers(const SDL_Event& event) {
         if (event.type == SDL_WINDOWEVENT) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -69,7 +104,8 @@ struct TForm::Impl : detail::EventTarget {
 
     TForm& form;
     SDL_Window* window = nullptr;
-    bool fillsTheScreen = false;  // maximised by the program itself, not by a window manager
+    bool tookTheScreen = false;   // maximised by the program itself, not by a window manager
+    bool fillsTheScreen = false;  // so, and its frame not yet fitted to the screen
     SDL_Rect area{};              // the part of the screen it fills then
     int askedX = 0, askedY = 0;   // the position last asked for
     int fitsLeft = 3;
@@ -90,6 +126,7 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
         impl_->window = SDL_CreateWindow(settings.Caption.c_str(), settings.Left, settings.Top, w, h, flags);
     }
     if (!impl_->window) throw Exception(std::string("Cannot create window: ") + SDL_GetError());
+    detail::judgeWindowSystemErrorsFirst(impl_->window);
 
     // The stored size includes the frame; the window system sizes the client area. The frame is
     // asked for while the window is still in its restored state, which is the state those bounds
@@ -105,7 +142,7 @@ TForm::TForm(const TFormSettings& settings) : impl_(std::make_unique<Impl>(*this
             // Nobody would maximise it: it takes the whole screen itself, as maximised it would.
             SDL_SetWindowPosition(impl_->window, area.x, area.y);
             SDL_SetWindowSize(impl_->window, area.w, area.h);
-            impl_->fillsTheScreen = true;
+            impl_->tookTheScreen = impl_->fillsTheScreen = true;
             impl_->askedX = area.x;
             impl_->askedY = area.y;
         }
@@ -131,7 +168,7 @@ void TForm::AfterConstruction() {
     if (OnCreate) detail::callGuarded([&] { OnCreate(this); });
 }
 
-void TForm::Show() { SDL_ShowWindow(impl_->window); }
+void TForm::Show() { detail::showWindow(impl_->window); }
 
 void TForm::Close() {
     if (Application.MainForm == this)

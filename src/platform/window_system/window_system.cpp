@@ -37,6 +37,13 @@ void markShownDialog(SDL_Window* window, SDL_Window* owner) {
     if (owner) SDL_SetWindowModalFor(window, owner);
 }
 
+void askToMaximise(SDL_Window* window) {
+    if (x11::isX11Window(window))
+        x11::askToMaximise(window);
+    else
+        SDL_MaximizeWindow(window);
+}
+
 bool windowManagerRunning(SDL_Window* window) {
     return !x11::isX11Window(window) || x11::runningWindowManager(window) != 0;
 }
@@ -74,14 +81,42 @@ void keepBackground(const SDL_WindowEvent& event) {
     if (!x11::isX11Driver()) wayland::keepBackground(event);
 }
 
-void handleWindowSystemErrors() {
-    if (x11::isX11Driver()) x11::handleXErrors();
+namespace {
+bool x11TriedFirst(const std::string& videoDrivers) {
+    return videoDrivers == "x11" || videoDrivers.starts_with("x11,");
+}
+}  // namespace
+
+void handleWindowSystemErrors(const std::string& videoDrivers) {
+    if (x11TriedFirst(videoDrivers)) x11::handleXErrors();
+}
+
+void judgeWindowSystemErrorsFirst(SDL_Window* window) {
+    if (x11::isX11Window(window)) x11::judgeXErrorsFirst(window);
+}
+
+void setInputFocus(SDL_Window* window) {
+    if (x11::isX11Window(window))
+        x11::askForFocus(window, [window] { SDL_SetWindowInputFocus(window); });
+    else
+        SDL_SetWindowInputFocus(window);
+}
+
+void showWindow(SDL_Window* window) {
+    if (x11::isX11Window(window))
+        x11::askForFocus(window, [window] { SDL_ShowWindow(window); });
+    else
+        SDL_ShowWindow(window);
 }
 
 bool isWindowSystemEvent(const SDL_Event& event) { return event.type == SDL_SYSWMEVENT; }
 
-void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow) {
-    if (anyWindow && x11::isWindowManagerEvent(event)) x11::watchWindowManager(event, anyWindow);
+bool watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow) {
+    return anyWindow && x11::isX11SystemEvent(event) && x11::watchWindowManager(event, anyWindow);
+}
+
+bool lookAgainAtWindowManager(SDL_Window* anyWindow) {
+    return x11::isX11Window(anyWindow) && x11::lookAgainAtWindowManager(anyWindow);
 }
 
 void noteWindowManagerOnce(SDL_Window* anyWindow) {
@@ -93,7 +128,7 @@ void keepKeyboardOn(SDL_Window* window) {
 }
 
 void openOnTheNamedScreen(const std::string& videoDrivers) {
-    if (videoDrivers != "x11" && !videoDrivers.starts_with("x11,")) return;
+    if (!x11TriedFirst(videoDrivers)) return;
     if (const char* display = std::getenv("DISPLAY"); display && *display) x11::keepToTheNamedScreen();
 }
 

@@ -35,6 +35,10 @@ void setTransientFor(SDL_Window* window, SDL_Window* owner);
 // setTransientFor did it before the window was shown.
 void markShownDialog(SDL_Window* window, SDL_Window* owner);
 
+// Asks the window manager to maximise a window it manages, shown yet or not (SDL_MaximizeWindow
+// asks only for one that is mapped).
+void askToMaximise(SDL_Window* window);
+
 // Whether a window manager runs on the window's screen; off X11 the compositor always manages
 // windows.
 bool windowManagerRunning(SDL_Window* window);
@@ -76,13 +80,25 @@ void noteDrawnWithOpenGL(SDL_Window* window);
 // not draw, just shown, exposed or resized, is given a picture of that colour at its size.
 void keepBackground(const SDL_WindowEvent& event);
 
-// What the program does with the window system's errors, set up once the video driver is started.
-// On X11 Xlib's default handlers are replaced: an error raised by an OpenGL (GLX) request means that
-// there is no picture, said once on stderr, and the game goes on; the few errors that requests known
-// to meet them may raise (reading the check window of a window manager that has gone) are let go;
-// any other error, which leaves a window or a picture missing, ends the program with status 1 and
-// one line on stderr naming the request and the error, as a lost connection to the X server does.
-void handleWindowSystemErrors();
+// What the program does with the window system's errors, set up before the window system is
+// started, where `videoDrivers` (SDL's list, tried in turn) begins with X11. On X11 Xlib's default
+// handlers are replaced: errors of requests that the desktop may refuse for reasons outside the
+// program (about another program's windows, for the keyboard focus, of optional extensions: see
+// x11/x_errors.cpp) are let go; an error raised by an OpenGL (GLX) request means that there is no
+// picture, said once on stderr, and the game goes on; any other error, which leaves a window or a
+// picture missing, ends the program with status 1 and one line on stderr naming the request and
+// the error, whenever it comes, as a lost connection to the X server does.
+void handleWindowSystemErrors(const std::string& videoDrivers);
+
+// Judges the errors of the window's connection before any handler that SDL or Mesa put in place for
+// a while, so that a fault ends the program there too; called for the program's first window.
+void judgeWindowSystemErrorsFirst(SDL_Window* window);
+
+// Asks SDL for the window to have the keyboard focus (SDL_SetWindowInputFocus), or shows it
+// (SDL_ShowWindow, which asks for the focus where SDL found no window manager at its start):
+// a refusal of that focus, which a desktop that hides the window or takes it away may give, is let go.
+void setInputFocus(SDL_Window* window);
+void showWindow(SDL_Window* window);
 
 // The keyboard after the window manager goes away or another one starts. The old one took the
 // focus with it and a new one leaves it where it finds it, so no window of the program would get
@@ -94,9 +110,15 @@ void handleWindowSystemErrors();
 bool isWindowSystemEvent(const SDL_Event& event);
 
 // Looks at such an event: when one of the program's windows is unmapped, mapped, taken out of its
-// frame or put into another and the window manager is no longer the one seen before, the while
-// begins in which the keyboard is kept on the window that answers keys.
-void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow);
+// frame or put into another and the window manager (one that announces itself or one that does not,
+// such as twm) is no longer the one seen before, the while begins in which the keyboard is kept on
+// the window that answers keys. True then: a window manager has come, gone or taken over.
+bool watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow);
+
+// Called on every turn of the message loop: for a few seconds after such an event, now and then
+// looks again whether the window manager has changed, for one that goes only after it has taken
+// the windows out of its frames. True when it has.
+bool lookAgainAtWindowManager(SDL_Window* anyWindow);
 
 // Notes the window manager that runs as the program's first window exists (none, or one), for
 // the changes above to be told from it; later calls do nothing.

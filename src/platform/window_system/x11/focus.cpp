@@ -29,8 +29,21 @@ void giveKeyboard(SDL_Window* window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.map_state != IsViewable) return;
     XRaiseWindow(display, xwindow);
-    XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
+    {
+        // Viewable a moment ago, it may not be when the server comes to the request: a window
+        // manager that is putting it into a frame has unmapped it meanwhile.
+        LetGoXErrors refused(display, Refusable::kFocus);
+        XSetInputFocus(display, xwindow, RevertToParent, CurrentTime);
+    }
     XFlush(display);
+}
+
+void askForFocus(SDL_Window* window, const std::function<void()>& request) {
+    Display* display;
+    Window xwindow;
+    if (!x11Of(window, display, xwindow)) return request();
+    LetGoXErrors refused(display, Refusable::kFocus);
+    request();
 }
 
 }  // namespace platform::detail::x11

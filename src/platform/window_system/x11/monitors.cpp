@@ -89,7 +89,9 @@ void watchScreenChanges(SDL_Window* window) {
     if (watching || !x11Of(window, display, xwindow) || !haveRandR(display)) return;
     watching = true;
     // The mask replaces the one selected before on this connection: SDL's own, for monitors that
-    // are plugged in or out, is kept in it.
+    // are plugged in or out, is kept in it. A server whose RandR is older than 1.2 refuses the
+    // events of a monitor's own changes: the game then does without them.
+    LetGoXErrors refused(display, Refusable::kOptionalExtension);
     for (int screen = 0; screen < ScreenCount(display); ++screen)
         XRRSelectInput(display, RootWindow(display, screen),
                        RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);

@@ -14,9 +14,15 @@ namespace {
 // own choice of focus, which is overruled until then.
 constexpr std::int64_t kKeepNanos = 1'500'000'000;
 
+// A window manager that goes by itself first takes the windows out of its frames and only then
+// leaves: the events of the windows may all come while it still runs. It is looked for again, now
+// and then, for a while after them.
+constexpr std::int64_t kLookAgainNanos = 5'000'000'000, kLookEveryNanos = 50'000'000;
+
 std::int64_t keepUntil = 0;
+std::int64_t lookAgainUntil = 0, lookedAt = 0;
 bool seen = false;                // whether a window manager (or none) has been seen yet
-unsigned long windowManager = 0;  // the one seen last; 0: none
+unsigned long windowManager = 0;  // the one seen last (windowManagerOf); 0: none
 // Whether one of the program's windows has had the keyboard since another program took it, and
 // whether one had it when the window manager changed.
 bool programHadKeyboard = false, hadKeyboardAtChange = false;
@@ -28,13 +34,26 @@ bool isRealFocusChange(const XFocusChangeEvent& focus) {
            focus.detail != NotifyInferior;
 }
 
-}  // namespace
-
-bool isWindowManagerEvent(const SDL_Event& event) {
-    return event.type == SDL_SYSWMEVENT && event.syswm.msg->subsystem == SDL_SYSWM_X11;
+// Whether the window manager is another one (or none) than the one seen before; a change begins
+// the while in which the keyboard is kept.
+bool lookAtWindowManager(SDL_Window* anyWindow) {
+    lookedAt = monotonicNanos();
+    unsigned long now = windowManagerOf(anyWindow);
+    const bool changed = seen && now != windowManager;
+    if (changed) {
+        // A window manager replaced is seen as two changes, to none and to the new one: what counts
+        // is who had the keyboard before the first, not the focus the program took in between.
+        if (keepUntil == 0 || monotonicNanos() > keepUntil) hadKeyboardAtChange = programHadKeyboard;
+        keepUntil = monotonicNanos() + kKeepNanos;
+    }
+    seen = true;
+    windowManager = now;
+    return changed;
 }
 
-void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow) {
+}  // namespace
+
+bool watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow) {
     const XEvent& x = event.syswm.msg->msg.x11.event;
     int type = x.type;
     if (type == FocusIn && isRealFocusChange(x.xfocus)) programHadKeyboard = true;
@@ -47,22 +66,23 @@ void watchWindowManager(const SDL_Event& event, SDL_Window* anyWindow) {
     // and put back onto the screen's root); a new one puts them into frames of its own. Window
     // managers also frame and unframe windows as they come and go: only a different window manager
     // (or none) counts as a change.
-    if (type != ReparentNotify && type != UnmapNotify && type != MapNotify) return;
-    unsigned long now = runningWindowManager(anyWindow);
-    if (seen && now != windowManager) {
-        // A window manager replaced is seen as two changes, to none and to the new one: what counts
-        // is who had the keyboard before the first, not the focus the program took in between.
-        if (keepUntil == 0 || monotonicNanos() > keepUntil) hadKeyboardAtChange = programHadKeyboard;
-        keepUntil = monotonicNanos() + kKeepNanos;
-    }
-    seen = true;
-    windowManager = now;
+    if (type != ReparentNotify && type != UnmapNotify && type != MapNotify) return false;
+    lookAgainUntil = monotonicNanos() + kLookAgainNanos;
+    return lookAtWindowManager(anyWindow);
+}
+
+bool lookAgainAtWindowManager(SDL_Window* anyWindow) {
+    if (lookAgainUntil == 0 || !anyWindow) return false;
+    const std::int64_t now = monotonicNanos();
+    if (now > lookAgainUntil) lookAgainUntil = 0;
+    if (lookAgainUntil == 0 || now - lookedAt < kLookEveryNanos) return false;
+    return lookAtWindowManager(anyWindow);
 }
 
 void noteWindowManagerOnce(SDL_Window* anyWindow) {
     if (seen || !anyWindow) return;
     seen = true;
-    windowManager = runningWindowManager(anyWindow);
+    windowManager = windowManagerOf(anyWindow);
 }
 
 void keepKeyboardOn(SDL_Window* window) {

@@ -25,6 +25,10 @@ bool isX11Window(SDL_Window* window) {
     return x11Of(window, display, xwindow);
 }
 
+bool isX11SystemEvent(const SDL_Event& event) {
+    return event.type == SDL_SYSWMEVENT && event.syswm.msg->subsystem == SDL_SYSWM_X11;
+}
+
 bool isX11Driver() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver && std::strcmp(driver, "x11") == 0;

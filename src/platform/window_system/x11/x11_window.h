@@ -16,16 +16,27 @@ std::vector<long> propertyItems(Display* display, Window xwindow, Atom property,
 // Whether the running window manager announces the feature in the root window's _NET_SUPPORTED.
 bool windowManagerSupports(Display* display, Atom feature);
 
-// While one lives, the request (its major opcode, such as X_GetProperty) may fail with that error for
-// reasons outside the program, such as a window of another client that has gone; that error is let
-// go. Any other X error ends the program (x_errors.cpp). An error comes back later than its request
-// unless the request waits for a reply: sync within the scope for one that does not.
-class ExpectedXError {
+// Requests that the X server may refuse for reasons outside the program, made under a
+// LetGoXErrors scope. Their errors are let go: x_errors.cpp says why for each kind.
+enum class Refusable {
+    kFocus,              // X_SetInputFocus: BadMatch, BadWindow
+    kOptionalExtension,  // any request of an extension (major opcode 128 and up): any error
+};
+
+// While one lives, the requests made on `display` are of the kind given, and the errors of that
+// kind that they raise are let go; any other error is judged as ever (x_errors.cpp). An error comes
+// back after its request, often after the scope has ended: each is told to its request by its
+// serial number, so that it is let go however late it is read, and no other request's error is
+// let go for coming while a scope is open.
+class LetGoXErrors {
 public:
-    ExpectedXError(int request, int error);
-    ~ExpectedXError();
-    ExpectedXError(const ExpectedXError&) = delete;
-    ExpectedXError& operator=(const ExpectedXError&) = delete;
+    LetGoXErrors(Display* display, Refusable kind);
+    ~LetGoXErrors();
+    LetGoXErrors(const LetGoXErrors&) = delete;
+    LetGoXErrors& operator=(const LetGoXErrors&) = delete;
+
+private:
+    unsigned long id_;
 };
 
 }  // namespace platform::detail::x11
