@@ -200,6 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  &kNotKeypadWithNumLock, true},
                       LayoutCase{"FrenchKeypadWithNumLock", "-layout fr", 0, nullptr, &kKeypadWithNumLock,
                                  &kNotKeypadWithNumLock, true},
+                      // Its decimal key types a comma with NumLock on.
+                      LayoutCase{"GermanKeypadWithNumLock", "-layout de", 0, nullptr, &kKeypadWithNumLock,
+                                 &kNotKeypadWithNumLock, true},
                       LayoutCase{"CapsLockAsEscape", "-layout us -option caps:escape", 0, nullptr, &kCapsLockAsEscape,
                                  &kNotCapsLockAsEscape},
                       LayoutCase{"AMappedAsLeft", "-layout us", 0, "keycode <AC01> = Left", &kAAsLeft, &kNotAAsLeft},
@@ -399,6 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"KP8", 0x26, 0x26}, {"KP4", 0x25, 0x25}, {"KP5", 0x0C, 0x0C}, {"KPDL", 0x2E, 0x2E}}},
         HandlerCase{"KeypadWithNumLock", "-layout us", nullptr, true,
                     {{"KP8", 0x68, 0x68}, {"KP4", 0x64, 0x64}, {"KP5", 0x65, 0x65}, {"KPDL", 0x6E, 0x6E}}},
+        HandlerCase{"GermanKeypadWithNumLock", "-layout de", nullptr, true, {{"KPDL", 0x6E, 0x6E}, {"KP2", 0x62, 0x62}}},
         HandlerCase{"NumLockPressedBetweenKeys", "-layout us", nullptr, false,
                     {{"KP8", 0x26, 0x26}, {"NMLK", 0x90, 0x90}, {"KP8", 0x68, 0x68}, {"NMLK", 0x90, 0x90},
                      {"KP8", 0x26, 0x26}}},

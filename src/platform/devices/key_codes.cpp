@@ -78,6 +78,9 @@ std::vector<KeySymbol> allKeySymbols() {
         keypad(0x68, SDLK_KP_8, "KP_8", 0x26, "KP_Up"),
         keypad(0x69, SDLK_KP_9, "KP_9", 0x21, "KP_Prior"),
         keypad(0x6E, SDLK_KP_PERIOD, "KP_Decimal", 0x2E, "KP_Delete"),
+        // The decimal key of the layouts whose keypad types a comma (German, Russian and many
+        // more) has this symbol with NumLock on; SDL names that key by its NumLock-off symbol.
+        key(0x6E, SDLK_UNKNOWN, "KP_Separator"),
     };
     for (int letter = 0; letter < 26; ++letter) symbols.push_back(key(code('A' + letter), SDLK_a + letter));
     for (int digit = 0; digit < 10; ++digit) symbols.push_back(key(code('0' + digit), SDLK_0 + digit));

@@ -11,7 +11,8 @@
 
 namespace platform::detail {
 
-// A key symbol and the code it gives. `sdl` is SDL's keycode of the symbol; `x` the X key symbol's
+// A key symbol and the code it gives. `sdl` is SDL's keycode of the symbol (none for a symbol that
+// SDL never gives a key); `x` the X key symbol's
 // name, as XStringToKeysym takes it, or empty for a character, whose X key symbol is the character
 // itself (X's Latin-1 symbols are numbered as the characters, and so are SDL's keycodes of them).
 // A keypad key's symbols are the ones it has with NumLock on: `withoutNumLock` tells the code it
