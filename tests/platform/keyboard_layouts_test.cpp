@@ -295,7 +295,9 @@ public:
         settings.Width = 200;
         settings.Height = 150;
         form_ = std::make_unique<platform::TForm>(settings);
-        form_->OnKeyDown = [this](platform::TObject*, std::uint16_t& key, platform::TShiftState) { keys_.push_back(key); };
+        form_->OnKeyDown = [this](platform::TObject*, std::uint16_t& key, platform::TShiftState) {
+            keys_.push_back(key);
+        };
         form_->AfterConstruction();
         platform::Application.MainForm = form_.get();
         form_->Show();
@@ -402,10 +404,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"KP8", 0x26, 0x26}, {"KP4", 0x25, 0x25}, {"KP5", 0x0C, 0x0C}, {"KPDL", 0x2E, 0x2E}}},
         HandlerCase{"KeypadWithNumLock", "-layout us", nullptr, true,
                     {{"KP8", 0x68, 0x68}, {"KP4", 0x64, 0x64}, {"KP5", 0x65, 0x65}, {"KPDL", 0x6E, 0x6E}}},
-        HandlerCase{"GermanKeypadWithNumLock", "-layout de", nullptr, true, {{"KPDL", 0x6E, 0x6E}, {"KP2", 0x62, 0x62}}},
+        HandlerCase{"GermanKeypadWithNumLock", "-layout de", nullptr, true,
+                    {{"KPDL", 0x6E, 0x6E}, {"KP2", 0x62, 0x62}}},
         HandlerCase{"NumLockPressedBetweenKeys", "-layout us", nullptr, false,
                     {{"KP8", 0x26, 0x26}, {"NMLK", 0x90, 0x90}, {"KP8", 0x68, 0x68}, {"NMLK", 0x90, 0x90},
                      {"KP8", 0x26, 0x26}}},
+        // F13 to F18 have symbols of their own on X's usual layouts.
+        HandlerCase{"F13ToF18", "-layout us", nullptr, false, {{"FK13", 0x7C, 0x7C}, {"FK18", 0x81, 0x81}}},
         HandlerCase{"French", "-layout fr", nullptr, false,
                     {{"AE04", '4', '4'}, {"AE06", '6', '6'}, {"AE01", '1', '1'}, {"AD01", 'A', 'A'}}},
         HandlerCase{"Russian", "-layout ru", nullptr, false, {{"AD02", 'W', 'W'}, {"AC01", 'A', 'A'}}},

@@ -226,7 +226,8 @@ TEST(RemappedKeysDuringPlay, ALetterKeyActsAsTheSymbolItIsGiven) {
     const auto keycode = [&](const char* key) { return std::to_string(xtest::keycodeNamed(game.x().display(), key)); };
     ASSERT_TRUE(xtest::remapKeys(game.display(), "keycode " + keycode("AC01") + " = Left"));
     ASSERT_TRUE(game.start()) << "the game's first frame";
-    EXPECT_TRUE(game.movesOnly({"AC01"}, true)) << "A's key mapped to Left turns the right-hand teapot, not the left one";
+    EXPECT_TRUE(game.movesOnly({"AC01"}, true))
+        << "A's key mapped to Left turns the right-hand teapot, not the left one";
     ASSERT_TRUE(xtest::remapKeys(game.display(), "keycode " + keycode("AD01") + " = Shift_R"));
     EXPECT_TRUE(game.fires("AD01")) << "Q's key mapped to Shift_R fires the left-hand ball";
     ASSERT_TRUE(xtest::remapKeys(game.display(), "keycode " + keycode("AD01") + " = space"));

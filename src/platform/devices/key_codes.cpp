@@ -84,8 +84,14 @@ std::vector<KeySymbol> allKeySymbols() {
     };
     for (int letter = 0; letter < 26; ++letter) symbols.push_back(key(code('A' + letter), SDLK_a + letter));
     for (int digit = 0; digit < 10; ++digit) symbols.push_back(key(code('0' + digit), SDLK_0 + digit));
-    for (int f = 1; f <= 24; ++f)
-        symbols.push_back(key(code(0x70 + f - 1), f <= 12 ? SDLK_F1 + f - 1 : SDLK_F13 + f - 13, "F" + std::to_string(f)));
+    for (int f = 1; f <= 24; ++f) {
+        const SDL_Keycode sdl = f <= 12 ? SDLK_F1 + f - 1 : SDLK_F13 + f - 13;
+        symbols.push_back(key(code(0x70 + f - 1), sdl, "F" + std::to_string(f)));
+    }
+    // X's usual layouts give the keys F13 to F18 these symbols, which SDL names F13 to F18.
+    const char* const launchKeys[] = {"XF86Tools",   "XF86Launch5", "XF86Launch6",
+                                      "XF86Launch7", "XF86Launch8", "XF86Launch9"};
+    for (int f = 13; f <= 18; ++f) symbols.push_back(key(code(0x70 + f - 1), SDLK_UNKNOWN, launchKeys[f - 13]));
     return symbols;
 }
 

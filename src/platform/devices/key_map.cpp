@@ -30,7 +30,9 @@ std::uint8_t codeOf(SDL_Scancode key, SDL_Keycode symbol, bool numLock) {
 
 }  // namespace
 
-std::uint8_t codeOfScancode(SDL_Scancode key, bool numLock) { return codeOf(key, SDL_GetKeyFromScancode(key), numLock); }
+std::uint8_t codeOfScancode(SDL_Scancode key, bool numLock) {
+    return codeOf(key, SDL_GetKeyFromScancode(key), numLock);
+}
 
 std::uint16_t virtualKeyOf(const SDL_Keysym& key) {
     const std::uint8_t c = codeOf(key.scancode, key.sym, (key.mod & KMOD_NUM) != 0);
