@@ -16,6 +16,7 @@ struct ScancodeCase {
     const char* name;
     SDL_Scancode held;            // the one key down
     std::array<int, 3> down, up;  // virtual-key codes that read as held and as not held (0 ends)
+    bool numLock = false;
 };
 void PrintTo(const ScancodeCase& c, std::ostream* out) { *out << c.name; }
 
@@ -24,7 +25,7 @@ class SdlKeyboardState : public ::testing::TestWithParam<ScancodeCase> {};
 TEST_P(SdlKeyboardState, AKeyReadsAsHeldUnderEveryCodeThatNamesIt) {
     std::array<std::uint8_t, 64> held{};
     held[GetParam().held / 8] = static_cast<std::uint8_t>(1u << (GetParam().held % 8));
-    auto state = platform::KeyboardState::fromScancodes(held);
+    auto state = platform::KeyboardState::fromScancodes(held, GetParam().numLock);
     expectHeldUnderOnly(state, GetParam().down, GetParam().up);
 }
 
@@ -38,8 +39,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ScancodeCase{"Up", SDL_SCANCODE_UP, {0x26}, {0x28, 0x25}},
                       ScancodeCase{"Space", SDL_SCANCODE_SPACE, {0x20}, {0x0D}},
                       ScancodeCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, {0x0D}, {0x20}},
-                      ScancodeCase{"F2", SDL_SCANCODE_F2, {0x71}, {0x70, 0x72}}),
+                      ScancodeCase{"F2", SDL_SCANCODE_F2, {0x71}, {0x70, 0x72}},
+                      // The keypad with NumLock off gives what Windows gives there, with it on its digits.
+                      ScancodeCase{"Keypad8", SDL_SCANCODE_KP_8, {0x26}, {0x68}},
+                      ScancodeCase{"Keypad8WithNumLock", SDL_SCANCODE_KP_8, {0x68}, {0x26}, true},
+                      ScancodeCase{"Keypad5", SDL_SCANCODE_KP_5, {0x0C}, {0x65}},
+                      ScancodeCase{"Keypad0", SDL_SCANCODE_KP_0, {0x2D}, {0x60}},
+                      ScancodeCase{"KeypadPoint", SDL_SCANCODE_KP_PERIOD, {0x2E}, {0x6E}},
+                      ScancodeCase{"KeypadPointWithNumLock", SDL_SCANCODE_KP_PERIOD, {0x6E}, {0x2E}, true},
+                      ScancodeCase{"KeypadEnterWithNumLock", SDL_SCANCODE_KP_ENTER, {0x0D}, {0x20}, true}),
     [](const ::testing::TestParamInfo<ScancodeCase>& info) { return std::string(info.param.name); });
+
+// Shift held with NumLock on leaves the keypad its digits and reads as held itself.
+TEST(SdlKeyboardStateCodes, ShiftHeldLeavesTheKeypadItsDigits) {
+    std::array<std::uint8_t, 64> held{};
+    for (SDL_Scancode key : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_KP_4})
+        held[key / 8] = static_cast<std::uint8_t>(held[key / 8] | 1u << (key % 8));
+    auto state = platform::KeyboardState::fromScancodes(held, true);
+    EXPECT_TRUE(state.isDown(0x64));
+    EXPECT_FALSE(state.isDown(0x25));
+    EXPECT_TRUE(state.isDown(0x10));
+}
 
 TEST(SdlKeyboardStateCodes, OutsideOneTo255NeverHold) {
     std::array<std::uint8_t, 64> everything;

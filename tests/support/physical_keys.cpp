@@ -2,6 +2,7 @@
 
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,12 @@ bool remapKeys(const std::string& display, const std::string& expression) {
 
 void lockGroup(Display* display, int group) {
     XkbLockGroup(display, XkbUseCoreKbd, static_cast<unsigned>(group));
+    XSync(display, 0);
+}
+
+void setNumLock(Display* display, bool on) {
+    const unsigned numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
+    XkbLockModifiers(display, XkbUseCoreKbd, numLock, on ? numLock : 0);
     XSync(display, 0);
 }
 

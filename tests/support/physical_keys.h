@@ -17,6 +17,8 @@ bool setKeyboardLayout(const std::string& display, const std::string& arguments)
 bool remapKeys(const std::string& display, const std::string& expression);
 // Makes group `group` (0: the first layout) the keyboard's locked group, as a layout switch does.
 void lockGroup(Display* display, int group);
+// Locks NumLock on or unlocks it, as pressing the key does.
+void setNumLock(Display* display, bool on);
 
 // A key pressed by its key code through XTEST until released or destroyed.
 class PhysicalKey {

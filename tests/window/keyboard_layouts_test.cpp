@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -59,28 +60,37 @@ public:
             [&] { return views::count(x_->capture(window_), layout_.view(false), views::skin) > 100; });
     }
 
-    // Holds the key that XKB names `key` until the left-hand view moves, then lets go; whether it
-    // moved.
-    bool moves(const std::string& key) {
-        xtest::PhysicalKey physical(x_->display(), key);
-        if (!physical.ok()) return false;
-        const xtest::Rect view = layout_.view(false);
+    // Holds the key that XKB names `key` until the view of one player (the left-hand one's unless
+    // `rightView`) moves, then lets go; whether it moved.
+    bool moves(const std::string& key, bool rightView = false) { return movesOnly({key}, rightView, false); }
+
+    // Holds the keys that XKB names (in turn, all at once) until the view of one player moves, then
+    // lets go; whether it moved and, when `otherStill`, the other player's view did not.
+    bool movesOnly(const std::vector<std::string>& keys, bool rightView, bool otherStill = true) {
+        std::vector<std::unique_ptr<xtest::PhysicalKey>> held;
+        for (const std::string& key : keys) {
+            held.push_back(std::make_unique<xtest::PhysicalKey>(x_->display(), key));
+            if (!held.back()->ok()) return false;
+        }
+        const xtest::Rect view = layout_.view(rightView), other = layout_.view(!rightView);
         const xtest::Image before = x_->capture(window_);
-        physical.press();
+        for (auto& key : held) key->press();
         const bool moved = xtest::waitUntil(
             [&] { return views::differing(before, x_->capture(window_), view) > view.width * view.height / 20; }, 10s);
-        physical.release();
+        const bool still = views::differing(before, x_->capture(window_), other) == 0;
+        held.clear();
         std::this_thread::sleep_for(150ms);  // the picture settles
-        return moved;
+        return moved && (still || !otherStill);
     }
 
-    // Presses the key that XKB names `key` until the left-hand player's ball flies; whether it did.
-    // A ball stays at its teapot, out of sight, while the key is held, and flies when it is let go;
-    // the key is held longer on each try, so that a slow tick still sees it down.
-    bool fires(const std::string& key) {
+    // Presses the key that XKB names `key` until the ball of one player (the left-hand one's unless
+    // `rightView`) flies; whether it did. A ball stays at its teapot, out of sight, while the key is
+    // held, and flies when it is let go; the key is held longer on each try, so that a slow tick
+    // still sees it down.
+    bool fires(const std::string& key, bool rightView = false) {
         xtest::PhysicalKey physical(x_->display(), key);
         if (!physical.ok()) return false;
-        const xtest::Rect view = layout_.view(false);
+        const xtest::Rect view = layout_.view(rightView);
         const auto inSight = [&] { return views::count(x_->capture(window_), view, ballColour) > 5; };
         // A ball fired before has flown out of sight first.
         if (!xtest::waitUntil([&] { return !inSight(); }, 20s)) return false;
@@ -94,12 +104,19 @@ public:
         return false;
     }
 
-    // Escape ends the game with status 0.
-    void quit() {
-        xtest::PhysicalKey escape(x_->display(), "ESC");
+    // Escape (or the key that XKB names `key`) ends the game with status 0.
+    void quit(const std::string& key = "ESC") {
+        xtest::PhysicalKey escape(x_->display(), key);
         escape.press();
         escape.release();
-        EXPECT_EQ(game_->waitForExit(10s), 0);
+        EXPECT_EQ(game_->waitForExit(10s), 0) << "the key " << key << " ends the game";
+    }
+
+    // Presses and lets go the key that XKB names `key`.
+    void tap(const std::string& key) {
+        xtest::PhysicalKey physical(x_->display(), key);
+        physical.press();
+        physical.release();
     }
 
 private:
@@ -172,6 +189,49 @@ TEST(LayoutChangedDuringPlay, TheLeftPlayersKeysFollowIt) {
     ASSERT_TRUE(xtest::setKeyboardLayout(game.display(), "-layout us,fr"));
     xtest::lockGroup(game.x().display(), 1);
     EXPECT_TRUE(game.moves("AB01")) << "W on the French layout, switched to";
+    game.quit();
+}
+
+// The keypad with NumLock off steers as the arrows do; with NumLock on it gives its digits, which
+// act on nothing; NumLock pressed during play is followed from then on.
+TEST(KeypadDuringPlay, FollowsNumLock) {
+    KeyboardLayoutGame game;
+    ASSERT_TRUE(game.ok()) << "no X server";
+    ASSERT_TRUE(xtest::setKeyboardLayout(game.display(), "-layout us"));
+    xtest::setNumLock(game.x().display(), false);
+    ASSERT_TRUE(game.start()) << "the game's first frame";
+    EXPECT_TRUE(game.moves("KP8", true)) << "keypad 8 drives the right-hand teapot forward with NumLock off";
+    game.tap("NMLK");
+    // W moves the left-hand view meanwhile: the ticks have read the keypad key held all along.
+    EXPECT_TRUE(game.movesOnly({"KP8", "AD02"}, false)) << "keypad 8 with NumLock on moves nothing";
+    game.tap("NMLK");
+    EXPECT_TRUE(game.moves("KP4", true)) << "keypad 4 turns the right-hand teapot with NumLock off again";
+    game.quit();
+}
+
+// Caps Lock made Escape (setxkbmap -option caps:escape) closes the game, as Escape does.
+TEST(RemappedKeysDuringPlay, CapsLockAsEscapeEndsTheGame) {
+    KeyboardLayoutGame game;
+    ASSERT_TRUE(game.ok()) << "no X server";
+    ASSERT_TRUE(xtest::setKeyboardLayout(game.display(), "-layout us -option caps:escape"));
+    ASSERT_TRUE(game.start()) << "the game's first frame";
+    game.quit("CAPS");
+}
+
+// A letter's key mapped to another key's symbol acts as that key, not as its letter.
+TEST(RemappedKeysDuringPlay, ALetterKeyActsAsTheSymbolItIsGiven) {
+    KeyboardLayoutGame game;
+    ASSERT_TRUE(game.ok()) << "no X server";
+    ASSERT_TRUE(xtest::setKeyboardLayout(game.display(), "-layout us"));
+    const auto keycode = [&](const char* key) { return std::to_string(xtest::keycodeNamed(game.x().display(), key)); };
+    ASSERT_TRUE(xtest::remapKeys(game.display(), "keycode " + keycode("AC01") + " = Left"));
+    ASSERT_TRUE(game.start()) << "the game's first frame";
+    EXPECT_TRUE(game.movesOnly({"AC01"}, true))
+        << "A's key mapped to Left turns the right-hand teapot, not the left one";
+    ASSERT_TRUE(xtest::remapKeys(game.display(), "keycode " + keycode("AD01") + " = Shift_R"));
+    EXPECT_TRUE(game.fires("AD01")) << "Q's key mapped to Shift_R fires the left-hand ball";
+    ASSERT_TRUE(xtest::remapKeys(game.display(), "keycode " + keycode("AD01") + " = space"));
+    EXPECT_TRUE(game.fires("AD01", true)) << "Q's key mapped to space fires the right-hand ball";
     game.quit();
 }
 

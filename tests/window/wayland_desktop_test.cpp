@@ -225,6 +225,41 @@ INSTANTIATE_TEST_SUITE_P(Keys, WaylandMoves,
                                            KeyCase{"a", false}, KeyCase{"d", false}),
                          [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.key); });
 
+// The keypad with NumLock off steers the right-hand teapot as the arrows do. NumLock pressed, its
+// keys give their digits, which act on nothing: keypad 4 held with W moves only the left-hand view.
+// (Keypad 4 turns, which no edge of the arena stops.)
+TEST_F(WaylandGame, TheKeypadFollowsNumLock) {
+    ASSERT_NO_FATAL_FAILURE(launchAndPlay());
+    const wtest::Image before = shot();
+    const wtest::Rect right = viewOf(before, true), left = viewOf(before, false);
+    {
+        wtest::WaylandDesktop::Typing held(desktop_, holding({"KP_4"}, 3000ms));
+        EXPECT_TRUE(waitUntil([&] { return differing(before, shot(), right) > right.width * right.height / 20; }))
+            << "keypad 4 with NumLock off turns the right-hand teapot";
+        held.stop();
+    }
+    // The picture at rest once the key is let go.
+    wtest::Image still = shot();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            wtest::Image now = shot();
+            const bool same = differing(still, now, {0, 0, now.width, now.height}) == 0;
+            still = std::move(now);
+            return same;
+        },
+        10s, 150ms));
+    {
+        // One keyboard presses NumLock and then holds both keys.
+        wtest::WaylandDesktop::Typing held(desktop_, "-k Num_Lock" + holding({"KP_4", "w"}, 3000ms));
+        EXPECT_TRUE(waitUntil([&] { return differing(still, shot(), left) > left.width * left.height / 20; }))
+            << "W drives the left-hand teapot";
+        EXPECT_EQ(differing(still, shot(), right), 0) << "keypad 4 with NumLock on moves nothing";
+        held.stop();
+    }
+    desktop_.type("-k Escape");
+    EXPECT_EQ(game_->waitForExit(10s), 0);
+}
+
 class WaylandFire : public WaylandGame, public ::testing::WithParamInterface<KeyCase> {};
 
 // A ball leaves the player's teapot: that player's view shows it flying off.

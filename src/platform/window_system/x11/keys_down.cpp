@@ -1,19 +1,25 @@
-#include <X11/keysym.h>
+#include <X11/Xlib.h>
 
+#include "platform/devices/key_codes.h"
 #include "platform/window_system/x11/x11.h"
 #include "platform/window_system/x11/x11_window.h"
 
 namespace platform::detail::x11 {
 
+namespace {
+
+// X's symbol of a key, from the one table of key symbols.
+KeySym symbolOf(SDL_Keycode key) {
+    for (const KeySymbol& s : keySymbols())
+        if (s.sdl == key) return s.x.empty() ? static_cast<KeySym>(s.sdl) : XStringToKeysym(s.x.c_str());
+    return NoSymbol;
+}
+
+}  // namespace
+
 bool keyDownNow(SDL_Window* window, SDL_Keycode key) {
-    KeySym symbol = NoSymbol;
-    switch (key) {
-        case SDLK_RETURN: symbol = XK_Return; break;
-        case SDLK_KP_ENTER: symbol = XK_KP_Enter; break;
-        case SDLK_ESCAPE: symbol = XK_Escape; break;
-        case SDLK_SPACE: symbol = XK_space; break;
-        default: return false;
-    }
+    if (key != SDLK_RETURN && key != SDLK_KP_ENTER && key != SDLK_ESCAPE && key != SDLK_SPACE) return false;
+    const KeySym symbol = symbolOf(key);
     Display* display;
     Window xwindow;
     if (!x11Of(window, display, xwindow)) return false;
