@@ -18,10 +18,14 @@
 //                                     medians and the ratio B / A of the spells side by side. The X
 //                                     servers and this program run on any processor.
 //
+// QUORRIN_PACE_PROFILE=FILE has "turning" record a time profile of the game while it watches
+// (`perf record -e cpu-clock -g`, into FILE; tools/time-profile.sh reads it).
+//
 // QUORRIN_PACE_GAME names another build's game to measure (its executable, run from its own folder,
 // where its textures lie); by default it is this build's. The render threads are Mesa's own choice
 // unless LP_NUM_THREADS is set; each mode that plays says how many the game runs.
 #include <X11/Xlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/game_process.h"
 #include "support/x11_client.h"
 #include "support/x_server.h"
@@ -74,11 +79,18 @@ int turning(xtest::Client& x, xtest::GameProcess& game, Window window, int secon
     // The right player turns left with the arrow key, the left player with A.
     xtest::xdotool("keydown --delay 0 Left a");
     std::this_thread::sleep_for(300ms);
+    const char* profile = std::getenv("QUORRIN_PACE_PROFILE");
+    pid_t perf = -1;
+    if (profile && *profile)
+        perf = xtest::spawnChild({"perf", "record", "-q", "-e", "cpu-clock", "-g", "-p", std::to_string(game.pid()), "-o",
+                                  profile, "--", "sleep", std::to_string(seconds)},
+                                 "");
     auto cpuBefore = game.cpuTime();
     auto start = steady_clock::now();
     std::vector<steady_clock::time_point> swaps = xtest::SwapWatcher(x, window).watch(seconds * 1000ms);
     double elapsed = duration<double>(steady_clock::now() - start).count();
     auto cpu = game.cpuTime() - cpuBefore;
+    if (perf > 0) waitpid(perf, nullptr, 0);
     xtest::xdotool("keyup --delay 0 Left a");
     if (swaps.size() < 3) {
         std::fprintf(stderr, "too few swaps seen (%zu)\n", swaps.size());

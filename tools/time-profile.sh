@@ -24,8 +24,9 @@ renderer=$(find /usr/lib -name swrast_dri.so 2>/dev/null | head -1)
 [ -n "$renderer" ] || { echo "no swrast_dri.so" >&2; exit 1; }
 # Lines "PERCENT COMM DSO SYMBOL", one per place.
 # The thread is named "TID:COMM"; the main thread is the one whose id is the process's, the lowest.
-perf report -i "$data" --no-children --sort pid,dso,sym --stdio -g none 2>/dev/null |
-  awk '/^ *[0-9.]+%/ { sub(/%/, "", $1); sym = $5; for (i = 6; i <= NF; ++i) sym = sym " " $i; print $1 "\t" $2 "\t" $3 "\t" sym }' >"$data.places"
+# Each place's share is counted from its samples, not from perf's rounded percentages.
+perf report -i "$data" -n --no-children --sort pid,dso,sym --stdio -g none 2>/dev/null |
+  awk '/^ *[0-9.]+%/ { sym = $6; for (i = 7; i <= NF; ++i) sym = sym " " $i; print $2 "\t" $3 "\t" $4 "\t" sym }' >"$data.places"
 main=$(awk -F'\t' '$2 !~ /:llvmpipe-/ { split($2, t, ":"); print t[1] }' "$data.places" | sort -n | head -1)
 # The renderer's sampled addresses that are a `rep stos` (perf names a place of a DSO without
 # symbols by its address in the file).
@@ -38,10 +39,12 @@ awk -F'\t' '$3 == "swrast_dri.so" { print $4 }' "$data.places" | sort -u |
       echo "$address"
     fi
   done >"$data.fills"
-awk -F'\t' -v fills="$data.fills" '
+samples=$(awk -F'\t' '{ s += $1 } END { print s + 0 }' "$data.places")
+echo "samples: $samples (of the game's threads; cpu-clock)"
+awk -F'\t' -v fills="$data.fills" -v samples="$samples" '
   BEGIN { while ((getline a < fills) > 0) fill[a] = 1 }
   {
-    share = $1; dso = $3; sym = $4; split($2, tc, ":"); tid = tc[1]; comm = tc[2]
+    share = 100 * $1 / samples; dso = $3; sym = $4; split($2, tc, ":"); tid = tc[1]; comm = tc[2]
     if (comm ~ /^llvmpipe-/) {
       thread = "render"
       if ((dso == "swrast_dri.so" && (sym in fill)) || (dso ~ /^libc/ && sym ~ /memset/)) place = "fills"
@@ -75,8 +78,8 @@ awk -F'\t' -v fills="$data.fills" '
   }' main="$main" "$data.places"
 # The hottest single places, all threads together, with what they are.
 echo "hottest places (all threads):"
-perf report -i "$data" --no-children --sort dso,sym --stdio -g none 2>/dev/null |
-  awk '/^ *[0-9.]+%/ { sub(/%/, "", $1); sym = $4; for (i = 5; i <= NF; ++i) sym = sym " " $i; print $1 "\t" $2 "\t" sym }' |
+perf report -i "$data" -n --no-children --sort dso,sym --stdio -g none 2>/dev/null |
+  awk -v samples="$samples" '/^ *[0-9.]+%/ { sym = $5; for (i = 6; i <= NF; ++i) sym = sym " " $i; print 100 * $2 / samples "\t" $3 "\t" sym }' |
   head -6 | while IFS="$(printf '\t')" read -r share dso sym; do
     what=""
     grep -qx -- "$sym" "$data.fills" 2>/dev/null && what="  (rep stos: a fill)"
