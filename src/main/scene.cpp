@@ -6,7 +6,6 @@
 #include "pot.h"
 #include "shot.h"
 #include "texture/texture.h"
-#include "view_depth.h"
 #include "world.h"
 
 namespace {
@@ -17,7 +16,6 @@ void flyBall(tshoot& ball, Tpot& target, const char* winMessage) {
     if (ball.active != 1) return;
     if (hits(ball, target)) {
         hitReaction(ball, target);
-        beforeBoxInViews();
         platform::ShowMessage(winMessage);
     }
     ball.advance();

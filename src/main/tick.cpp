@@ -12,7 +12,6 @@
 #include "platform/opengl/gl_context.h"
 #include "pot.h"
 #include "shot.h"
-#include "view_depth.h"
 #include "world.h"
 
 namespace {
@@ -103,21 +102,14 @@ bool TForm1::showViews() {
     const std::optional<platform::FramePass> pass = platform::frameToDraw(*this, sceneOf(*rightPot, *leftPot));
     if (!pass) return false;
 
-    // Every pixel's colour is cleared, by the renderer's per-tile fill; the depth only where each
-    // view can draw, just before it draws (view_depth.cpp).
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The renderer's threads rasterise what has been sent at each flush while this thread goes on
     // sending the rest: the clear, then the right view, overlap the sending of what follows.
     glFlush();
-    struct ViewsDepth {
-        ViewsDepth() { beginViewsDepth(); }
-        ~ViewsDepth() { endViewsDepth(); }
-    } viewsDepth;
     glPushMatrix();
 
     int q = Height() / 5, h = Width() / 2;
     glViewport(h, q, h, 3 * q);
-    beforeViewDepth(h, q, h);
     chaseCamera(*rightPot, Width(), Height());
     drawscene();
     glFlush();
@@ -125,7 +117,6 @@ bool TForm1::showViews() {
     q = Height() / 5;
     h = Width() / 2;
     glViewport(0, q, h, 3 * q);
-    beforeViewDepth(0, q, h);
     chaseCamera(*leftPot, Width(), Height());
     drawscene();
 
