@@ -82,8 +82,8 @@ int turning(xtest::Client& x, xtest::GameProcess& game, Window window, int secon
     const char* profile = std::getenv("QUORRIN_PACE_PROFILE");
     pid_t perf = -1;
     if (profile && *profile)
-        perf = xtest::spawnChild({"perf", "record", "-q", "-e", "cpu-clock", "-g", "-p", std::to_string(game.pid()), "-o",
-                                  profile, "--", "sleep", std::to_string(seconds)},
+        perf = xtest::spawnChild({"perf", "record", "-q", "-e", "cpu-clock", "-g", "-p", std::to_string(game.pid()),
+                                  "-o", profile, "--", "sleep", std::to_string(seconds)},
                                  "");
     auto cpuBefore = game.cpuTime();
     auto start = steady_clock::now();
@@ -198,7 +198,8 @@ int idle(xtest::Client& x, xtest::GameProcess& game, Window window, int seconds,
     }
     std::printf("idle, window %s, %d s watched: cpu load %.2f %% of one core, %zu swaps seen\n", how.c_str(),
                 seconds, 100.0 * static_cast<double>(cpu.count()) / 1000.0 / elapsed, swaps);
-    std::printf("idle wake-ups     %.1f a second\n", static_cast<double>(wakeUps(game.pid()) - wakeUpsBefore) / elapsed);
+    std::printf("idle wake-ups     %.1f a second\n",
+                static_cast<double>(wakeUps(game.pid()) - wakeUpsBefore) / elapsed);
     return 0;
 }
 
@@ -208,7 +209,8 @@ std::vector<int> processorList(const std::string& list) {
     std::stringstream in(list);
     for (std::string part; std::getline(in, part, ',');) {
         const auto dash = part.find('-');
-        const int first = std::atoi(part.c_str()), last = dash == std::string::npos ? first : std::atoi(part.c_str() + dash + 1);
+        const int first = std::atoi(part.c_str());
+        const int last = dash == std::string::npos ? first : std::atoi(part.c_str() + dash + 1);
         for (int p = first; p <= last; ++p) processors.push_back(p);
     }
     return processors;
@@ -293,8 +295,8 @@ int sideBySide(int rounds, int seconds, const std::string& processorsList, const
     for (int r = 1; r <= rounds; ++r) {
         for (int g = 0; g < 2; ++g) spells[g].push_back(playSpell(players[g], seconds));
         const Spell &a = spells[0].back(), &b = spells[1].back();
-        std::printf("spell %d: A %6.1f/s p99 %5.2f ms cpu %5.2f ms   B %6.1f/s p99 %5.2f ms cpu %5.2f ms   B/A %.3f\n", r,
-                    a.rate, a.p99, a.cpuPerFrame, b.rate, b.p99, b.cpuPerFrame, a.rate > 0 ? b.rate / a.rate : 0.0);
+        std::printf("spell %d: A %6.1f/s p99 %5.2f ms cpu %5.2f ms   B %6.1f/s p99 %5.2f ms cpu %5.2f ms   B/A %.3f\n",
+                    r, a.rate, a.p99, a.cpuPerFrame, b.rate, b.p99, b.cpuPerFrame, a.rate > 0 ? b.rate / a.rate : 0.0);
         std::fflush(stdout);
     }
     auto column = [&](int g, double Spell::*field) {
