@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/dialogs.h"
 #include "platform/opengl/gl_context.h"
+#include "platform/process/random.h"
 #include "shapes/teapot.h"
 #include "support/hidden_game.h"
 #include "support/resize_behind_sdl.h"
@@ -284,6 +286,111 @@ TEST(TickPictureAfterAWinMessage, IsThePlainDrawingAgainAfterAResizeUnderTheMess
     }
     restore(before);
 }
+
+// What may happen under a win message opened in the middle of a tick's drawing: ticks nested in its
+// loop draw frames of their own, and a resize resets the viewport to the whole window and the
+// projection to none for the rest of the interrupted drawing.
+struct UnderTheMessage {
+    const char* name;
+    bool nestedTick, resize;
+};
+void PrintTo(const UnderTheMessage& c, std::ostream* os) { *os << c.name; }
+
+void happenUnderTheMessage(const UnderTheMessage& c, const std::function<void()>& nestedTick) {
+    if (c.nestedTick) nestedTick();
+    if (c.resize) Form1->FormResize(nullptr);
+}
+
+// The right ball hitting the left teapot in the right view's drawing, by the plain drawing's steps:
+// the whole window cleared; the right view's teapots; the hit's reaction and what happens under the
+// message; the rest of the right view's scene (the ball's step and drawing, the floor) with
+// whatever viewport and projection are left then; the left view.
+void plainDrawingWithAHit(const UnderTheMessage& c) {
+    GLint environment = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    int w = Form1->Width(), h = Form1->Height(), q = h / 5, half = w / 2;
+    glViewport(half, q, half, 3 * q);
+    chaseCamera(*rightPot, w, h);
+    wholeTeapot(*rightPot);
+    wholeTeapot(*leftPot);
+    hitReaction(*rightPot->shot, *leftPot);
+    happenUnderTheMessage(c, [] { plainDrawing(); });
+    rightPot->shot->advance();
+    rightPot->shot->draw();
+    plainFloor();
+    w = Form1->Width(), h = Form1->Height(), q = h / 5, half = w / 2;
+    glViewport(0, q, half, 3 * q);
+    chaseCamera(*leftPot, w, h);
+    plainScene();
+    glPopMatrix();
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+}
+
+class TickPictureWithAWinMessage : public ::testing::TestWithParam<UnderTheMessage> {};
+
+// The frame of a tick whose drawing a win message interrupts is the plain drawing of the same
+// steps: the depth the rest of its drawing tests against is what the plain drawing's whole clear
+// and drawing since left, wherever that rest lands. Twice in a row: the second message's rest
+// lands where the first one's did.
+TEST_P(TickPictureWithAWinMessage, IsThePlainDrawingOfTheInterruptedSteps) {
+    ASSERT_TRUE(worldComplete());
+    const UnderTheMessage c = GetParam();
+    const World before = saved();
+    resizeWindow(1280, 701);
+    Poses random(31);
+    World pose = random.next();
+    while (!farFromHits(pose)) pose = random.next();
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(tickAgainstPlainDrawing(pose), 0u) << "before the message";
+
+    for (int message = 0; message < 2; ++message) {
+        SCOPED_TRACE("message " + std::to_string(message + 1));
+        // The ball hits the left teapot at once, near the middle of the floor, in the right view,
+        // whose camera sees the ball ahead, left of its own teapot: drawn on by that camera into the
+        // left view's viewport, where a nested tick leaves it, the ball lies nearer than what the
+        // left view shows there.
+        auto setUp = [&] {
+            restore(pose);
+            leftPot->shot->clear();
+            leftPot->x = 0.3f;
+            leftPot->z = -0.2f;
+            rightPot->angle = 0;
+            rightPot->x = 0.6f;
+            rightPot->z = -0.9f;
+            rightPot->shot->fire(*leftPot);
+            platform::RandSeed = 5;
+        };
+        setUp();
+        int messages = 0;
+        platform::SetMessageBoxOpenedHook([&](const platform::MessageBoxInfo&) {
+            ++messages;
+            happenUnderTheMessage(c, [] { Form1->TimerTimer(nullptr); });
+            platform::DismissTopMessageBox();
+        });
+        Form1->TimerTimer(nullptr);
+        platform::SetMessageBoxOpenedHook({});
+        ASSERT_EQ(messages, 1);
+        const std::vector<std::uint8_t> tick = readBuffer(GL_BACK);
+
+        setUp();
+        plainDrawingWithAHit(c);
+        const std::vector<std::uint8_t> plain = readBuffer(GL_BACK);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != tick[i];
+        EXPECT_EQ(differing, 0u) << "bytes differ";
+        // Frames at the window's size again, as after the message.
+        resizeWindow(1280, 701);
+    }
+    restore(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, TickPictureWithAWinMessage,
+                         ::testing::Values(UnderTheMessage{"NestedTick", true, false},
+                                           UnderTheMessage{"Resize", false, true},
+                                           UnderTheMessage{"NestedTickThenResize", true, true}),
+                         [](const ::testing::TestParamInfo<UnderTheMessage>& info) { return info.param.name; });
 
 // The window given a new size from outside between one tick's swap and the next tick, as a window
 // manager or a user resizes it: the renderer asks the X server for the window's size at the frame's

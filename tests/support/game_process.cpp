@@ -1,6 +1,7 @@
 #include "game_process.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -49,6 +50,12 @@ GameProcess::GameProcess(const std::string& executable, const std::string& worki
             rlim_t bytes = static_cast<rlim_t>(*options.addressSpaceKb) * 1024;
             rlimit limit{bytes, bytes};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
+        if (!options.processors.empty()) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            for (int processor : options.processors) CPU_SET(processor, &set);
+            if (sched_setaffinity(0, sizeof set, &set) != 0) _exit(126);
         }
         signal(SIGPIPE, SIG_DFL);  // as a shell starts it, whatever the test ignores
         execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));

@@ -22,6 +22,8 @@ struct LaunchOptions {
     bool stderrToDeadPipe = false;
     // A limit on the game's address space in kB, as `ulimit -v` sets; none when not given.
     std::optional<long> addressSpaceKb;
+    // The processors the game may run on, as `taskset -c` sets them; any when empty.
+    std::vector<int> processors;
 };
 
 class GameProcess {
