@@ -152,11 +152,11 @@ stage "optimised build" optimised-build.log optimised_build
 # the tests leave of the processors, for 60 s in place of 20 s on its own.
 beside fuzz "fuzzing the bitmap reader" " (beside the optimised build's tests)" 1 nice -n 19 tools/fuzz.sh 60
 fuzz=$beside
-# One test more than processors: the window tests take turns and the desktop tests wait on their
-# own servers now and then (on two processors, 3 at once took 220 s where 2 took 250 s and 4 took
-# as long as 2).
+# Four tests more than processors: the real-window tests take turns on two test displays, and
+# many tests wait on the game or on servers of their own (on two processors, 6 at once took 91 s
+# where 5 took 99 s).
 stage "optimised build: every test, real windows included" optimised-tests.log \
-  tests default optimised-tests.xml -LE package -j"$((jobs + 1))"
+  tests default optimised-tests.xml -LE package -j"$((jobs + 4))"
 tests_summary optimised-tests.log optimised-tests.xml
 [ -z "$soak" ] || beside_failed soak "$soak"
 soak=""
