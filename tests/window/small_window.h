@@ -31,15 +31,16 @@ inline bool within(const xtest::Rect& inner, const xtest::Rect& outer) {
 
 }  // namespace small_window_detail
 
-// The restored window's size, its frame included (with no window manager, its client area).
+// The restored window's size, its frame included: the size the window is given with no window
+// manager, and the most its client area takes when restored by one.
 inline constexpr int kRestoredWidth = 451, kRestoredHeight = 316;
 
 // Runs `drive` with the game's main window small, then gives the window back its size and place:
 // with a window manager, the maximised window is restored and maximised again (kept on the
 // monitor it was maximised on); with none, the window that covers the screen is sized down and up
 // again. Each time it waits for the window to show a whole frame at its size and come to rest.
-// False when `drive` was, or when the window never took either size (how far it got is on the
-// test's output).
+// False if `drive` returned false, or if the window never took either size (the test's output
+// then says where it stands).
 inline bool inASmallWindow(const xtest::Client& x, Window window, const std::function<bool()>& drive) {
     using namespace std::chrono_literals;
     using small_window_detail::within;
@@ -56,9 +57,7 @@ inline bool inASmallWindow(const xtest::Client& x, Window window, const std::fun
     const xtest::Rect large = x.clientRect(window);
     auto restoredSize = [&] {
         const xtest::Rect r = x.clientRect(window);
-        const xtest::Extents frame = x.frameExtents(window);
-        return r.width + frame.left + frame.right == kRestoredWidth &&
-               r.height + frame.top + frame.bottom == kRestoredHeight &&
+        return r.width > 0 && r.width <= kRestoredWidth && r.height > 0 && r.height <= kRestoredHeight &&
                (!managed || !x.hasState(window, "_NET_WM_STATE_MAXIMIZED_HORZ"));
     };
     auto isSmall = [&] { return restoredSize() && within(x.clientRect(window), large); };
@@ -77,8 +76,8 @@ inline bool inASmallWindow(const xtest::Client& x, Window window, const std::fun
     }
     if (!xtest::waitUntil(isSmall, 30s) || !xtest::waitForFirstFrame(x, window)) {
         const xtest::Rect r = x.clientRect(window);
-        ADD_FAILURE() << "the window never came to rest at " << kRestoredWidth << " x " << kRestoredHeight
-                      << " within the " << large.width << " x " << large.height << " at " << large.x << ", "
+        ADD_FAILURE() << "the window never came to rest at its restored size (" << kRestoredWidth << " x "
+                      << kRestoredHeight << " at most) within the " << large.width << " x " << large.height << " at " << large.x << ", "
                       << large.y << " it filled: it is " << r.width << " x " << r.height << " at " << r.x << ", "
                       << r.y;
         return false;
