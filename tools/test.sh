@@ -8,9 +8,9 @@
 #
 # Each stage ends with one line and its time, and so does each run beside them (the soak, the
 # fuzzing), where it ends; the full output of each is kept in build/test-logs/ and printed when it
-# fails. The runs of ctest show ctest's own closing
-# lines (the count of tests passed and failed, the tests that did not run) and why each skipped
-# test was skipped. The exit status is that of the first stage that failed, else 0.
+# fails. The runs of ctest show ctest's own closing lines (the count of tests passed and failed,
+# the tests that did not run) and why each skipped test was skipped. The exit status is that of
+# the first stage that failed, else 0.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/package-lists.sh
