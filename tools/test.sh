@@ -6,10 +6,11 @@
 # included) on the optimised build with a fuzzing run of the bitmap reader beside it, and the
 # Debian package.
 #
-# Each stage ends with one line and its time; the full output of each is kept in
-# build/test-logs/ and printed when the stage fails. The runs of ctest show ctest's own closing
-# lines (the count of tests passed and failed, the tests that did not run) and why each skipped
-# test was skipped. The exit status is that of the first stage that failed, else 0.
+# Each stage ends with one line and its time, and so does each run beside them (the soak, the
+# fuzzing), where it ends; the full output of each is kept in build/test-logs/ and printed when it
+# fails. The runs of ctest show ctest's own closing lines (the count of tests passed and failed,
+# the tests that did not run) and why each skipped test was skipped. The exit status is that of
+# the first stage that failed, else 0.
 set -eu
 cd "$(dirname "$0")/.."
 . tools/package-lists.sh
@@ -18,9 +19,9 @@ tools/packages.sh $QUORRIN_BUILD_PACKAGES $QUORRIN_TEST_PACKAGES
 jobs=$(nproc)
 logs=$(pwd)/build/test-logs
 mkdir -p "$logs"
-rm -f "$logs"/*.log "$logs"/*.xml "$logs"/*.ended
+rm -f "$logs"/*.log "$logs"/*.xml
 started=$(date +%s)
-soak="" fuzz=""  # the processes beside the stages, while they run
+soak="" fuzz=""  # the runs beside the stages, while they run
 
 # Ends the run with status $1, once the runs beside the stages have ended.
 finish() {
@@ -78,35 +79,38 @@ tests_summary() {
   ' "$logs/$2" | sed -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&quot;/"/g' -e "s/&apos;/'/g" -e 's/&amp;/\&/g'
 }
 
-# beside NAME COMMAND...: starts COMMAND beside the stages, its output in $logs/NAME.log and shown
-# as it comes, the time it ended in $logs/NAME.ended; $beside is then its process, $shown that of
-# the showing.
+# beside NAME TITLE NOTE LINES COMMAND...: starts COMMAND beside the stages, its output in
+# $logs/NAME.log; $beside is then its process, whose status is COMMAND's. Where it ends, there and
+# then, it says so in one line with the time it took and NOTE, followed by the last LINES lines of
+# its log (its own figures), or where its log is if it failed.
 beside() {
-  name=$1
-  shift
+  name=$1 title=$2 note=$3 lines=$4
+  shift 4
   (
+    begun=$(date +%s)
     status=0
-    "$@" || status=$?
-    date +%s >"$logs/$name.ended"
+    "$@" >"$logs/$name.log" 2>&1 </dev/null || status=$?
+    took=$(($(date +%s) - begun))
+    # One write, so that no line of the stage it ran beside comes in between.
+    if [ "$status" -eq 0 ]; then
+      printf '%s\n%s\n' "== $title: passed in $took s$note" "$(tail -n "$lines" "$logs/$name.log" | sed 's/^/   /')"
+    else
+      printf '%s\n' "== $title: FAILED (status $status) after $took s; log: $logs/$name.log"
+    fi
     exit "$status"
-  ) >"$logs/$name.log" 2>&1 &
+  ) &
   beside=$!
-  tail -n +1 -f --pid="$beside" "$logs/$name.log" &
-  shown=$!
 }
 
-# beside_ended TITLE NAME PROCESS SHOWN START NOTE: waits for what `beside` started (and for the
-# last of its output to show) and ends it with one line and the time it took (NOTE follows the
-# time); a failure ends the run.
-beside_ended() {
+# beside_failed NAME PROCESS: waits for what `beside` started; if it failed, prints its log and
+# ends the run.
+beside_failed() {
   status=0
-  wait "$3" || status=$?
-  wait "$4" || true
+  wait "$2" || status=$?
   if [ "$status" -ne 0 ]; then
-    echo "== $1: FAILED (status $status); log: $logs/$2.log"
+    cat "$logs/$1.log"
     finish "$status"
   fi
-  echo "== $1: passed in $(($(cat "$logs/$2.ended") - $5)) s$6"
 }
 
 # BUILD_TESTING=ON each time: a build folder configured without its tests would keep that, and
@@ -130,39 +134,50 @@ stage "sanitizer build: unit and OpenGL tests" sanitizer-tests.log \
   tests asan sanitizer-tests.xml -L '^(unit|gl)$' -j"$jobs"
 tests_summary sanitizer-tests.log sanitizer-tests.xml
 
-# The soak speaks for itself, a line at least every 10 s, while the optimised build compiles (and,
-# where the build takes less than its minute, while the optimised tests begin: it plays on a
-# display of its own). On two processors the build slows its play to about half the ticks;
-# QUORRIN_TEST_SOAK_ALONE=1 runs it on its own first instead (about a minute longer).
-soak_start=$(date +%s)
-beside soak tools/soak.sh 1
-soak=$beside soak_shown=$shown
+# The soak plays while the optimised build compiles (and, where the build takes less than its
+# minute, while the optimised tests begin: it plays on a display of its own). On two processors
+# the build slows its play to about half the ticks; QUORRIN_TEST_SOAK_ALONE=1 runs it on its own
+# first instead (about a minute longer).
 note=" (beside the optimised build and its tests)"
+[ -z "${QUORRIN_TEST_SOAK_ALONE:-}" ] || note=""
+beside soak "a one-minute soak of the sanitizer build" "$note" 2 tools/soak.sh 1
+soak=$beside
 if [ -n "${QUORRIN_TEST_SOAK_ALONE:-}" ]; then
-  wait "$soak" || true
-  note=""
+  beside_failed soak "$soak"
+  soak=""
 fi
 stage "optimised build" optimised-build.log optimised_build
 
-# The fuzzing run speaks for itself, a line every 10 s. It runs beside the optimised build's tests,
-# at the lowest priority: the real-window tests leave much of the processors idle, which it takes,
-# for 60 s in place of 20 s on its own.
-fuzz_start=$(date +%s)
-beside fuzz nice -n 19 tools/fuzz.sh 60
-fuzz=$beside fuzz_shown=$shown
-# One test more than processors: the window tests take turns and the desktop tests wait on their
-# own servers now and then (on two processors, 3 at once took 220 s where 2 took 250 s and 4 took
-# as long as 2).
+# The fuzzing run goes beside the optimised build's tests, at the lowest priority: it takes what
+# the tests leave of the processors, for 60 s in place of 20 s on its own.
+beside fuzz "fuzzing the bitmap reader" " (beside the optimised build's tests)" 1 nice -n 19 tools/fuzz.sh 60
+fuzz=$beside
+# Four tests more than processors: the real-window tests take turns on two test displays, and
+# many tests wait on the game or on servers of their own (on two processors, 6 at once took 91 s
+# where 5 took 99 s).
 stage "optimised build: every test, real windows included" optimised-tests.log \
-  tests default optimised-tests.xml -LE package -j"$((jobs + 1))"
+  tests default optimised-tests.xml -LE package -j"$((jobs + 4))"
 tests_summary optimised-tests.log optimised-tests.xml
-beside_ended "a one-minute soak of the sanitizer build" soak "$soak" "$soak_shown" "$soak_start" "$note"
+[ -z "$soak" ] || beside_failed soak "$soak"
 soak=""
-beside_ended "fuzzing the bitmap reader" fuzz "$fuzz" "$fuzz_shown" "$fuzz_start" " (beside the optimised build's tests)"
+beside_failed fuzz "$fuzz"
 fuzz=""
 
-stage "the Debian package: built, installed (with apt in CI, else only unpacked), started, removed" \
-  package.log tests default package.xml -L package
+# What the package stage does follows CI: the build folder was configured in this run, with the
+# same CI (tests/package/CMakeLists.txt).
+if [ "${CI:-}" = true ]; then
+  package="built, installed with apt, checked, started and removed"
+else
+  package="built, unpacked into the build folder (not installed: CI installs it with apt), checked, started from there"
+fi
+stage "the Debian package: $package" package.log tests default package.xml -L package
 tests_summary package.log package.xml
+# lintian's verdict, when it ran: the last line of its test's output (a skip says why above).
+awk '
+  /<testcase name="package_lintian"/ { on = /status="run"/ }
+  on && /<\/testcase>/ { exit }
+  on { line = $0; sub(/^[ \t]*<system-out>/, "", line); sub(/<\/system-out>.*/, "", line); if (line != "") last = line }
+  END { if (last != "") print "   " last }
+' "$logs/package.xml"
 
 echo "== test command: everything passed in $(($(date +%s) - started)) s"

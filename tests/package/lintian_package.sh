@@ -11,4 +11,4 @@ if ! command -v lintian >/dev/null 2>&1; then
   exit 77
 fi
 lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$1"
-echo "lintian: no tag"
+echo "lintian: no tag on $(basename "$1"): no error, warning, informational or pedantic note"

@@ -5,6 +5,8 @@
 
 #include "x11_client.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <functional>
 #include <cstdlib>
@@ -308,8 +310,13 @@ SwapWatcher::Seen SwapWatcher::next(std::chrono::steady_clock::time_point until)
     Display* d = client_.display();
     XEvent event;
     while (!takeReport(d, eventBase_ + XDamageNotify, damage_, event)) {
-        if (std::chrono::steady_clock::now() >= until) return Seen::Nothing;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until) return Seen::Nothing;
+        // Waits for the server to send something, or for 10 ms at most: a report that another
+        // reading of this connection took into Xlib's queue shows on the next look.
+        const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+        pollfd connection{ConnectionNumber(d), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(std::clamp(left, 1ll, 10ll)));
     }
     // Counted by what the report says, not by when it is read: on a busy machine this process reads
     // many at once.

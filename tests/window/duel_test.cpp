@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "duelists.h"
 #include "support/game_process.h"
 #include "support/game_window.h"
 #include "png_writer.h"
@@ -97,9 +98,8 @@ TEST_F(Duel, AHitShowsTheWinnersMessageBallsFlyOnUnderItAndPlayGoesOnAfterwards)
     // The game ticks at a pace this machine can draw; it is counted from the window's swaps.
     EXPECT_GT(playing::ticksPerSecond(x_, window_), 5);
     // Both teapots turn to about 45 degrees and drive into the far corner, where the clamp holds
-    // them on exactly the same spot.
-    ASSERT_NO_FATAL_FAILURE(holdForTicks("a Left", 45));
-    ASSERT_TRUE(holdUntilStill("w Up", 60s)) << "the teapots never came to rest in the corner";
+    // them on exactly the same spot (in the small window; the window is maximised again after).
+    ASSERT_TRUE(Duelists(x_, *game_, window_).meetInTheCorner()) << "the teapots never came to rest in the corner";
 
     // The left teapot backs off along its line and turns a little, so that the other teapot stands
     // off to the side in its view; it keeps a heading between 0 and 90 degrees, so that driving on

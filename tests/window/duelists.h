@@ -1,6 +1,7 @@
 #pragma once
 // Two players scripted through XTEST keys on the real window, for tests that need a hit: both
-// teapots driven into one corner, where the clamp holds them on the same spot, then fire.
+// teapots driven into one corner, where the clamp holds them on the same spot (in a small window:
+// small_window.h), then fire.
 #include <chrono>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "support/game_window.h"
 #include "support/x11_client.h"
 #include "playing.h"
+#include "small_window.h"
 #include "views.h"
 
 class Duelists {
@@ -26,10 +28,12 @@ public:
     }
 
     // Both teapots turn to about 45 degrees (a degree a tick) and drive into the far corner until
-    // neither view changes.
+    // neither view changes, in the small window; the window then has its size and place again.
     bool meetInTheCorner() const {
-        return xtest::waitForFirstFrame(x_, window_) && playing::holdForTicks(x_, window_, "a Left", 45) &&
-               playing::holdUntilStill(x_, window_, "w Up", std::chrono::seconds(90));
+        return xtest::waitForFirstFrame(x_, window_) && playing::inASmallWindow(x_, window_, [&] {
+                   return playing::holdForTicks(x_, window_, "a Left", 45) &&
+                          playing::holdUntilStill(x_, window_, "w Up", std::chrono::seconds(90));
+               });
     }
 
     // Presses fire keys while the game is stopped between ticks, so that one tick takes them all up

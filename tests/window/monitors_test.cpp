@@ -1,6 +1,7 @@
 // The game's windows on screens of several monitors and on the second screen of a server: each box
-// opens centred on the monitor that shows the game, stays on the screen when the screen changes,
-// and the game opens on the screen that DISPLAY names.
+// opens centred on the monitor that shows the game (most of it, when the game straddles two),
+// stays on the screen when the screen changes, and the game opens on the screen that DISPLAY
+// names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +124,114 @@ INSTANTIATE_TEST_SUITE_P(
                       "--setmonitor left 960/254x1080/286+0+0 DUMMY0", "--setmonitor right 960/254x1080/286+960+0 none"},
                      {960, 0, 960, 1080}}),
     [](const ::testing::TestParamInfo<MonitorsCase>& info) { return std::string(info.param.name); });
+
+// The part of `a` that `b` covers, in pixels.
+long shownOn(const xtest::Rect& a, const xtest::Rect& b) {
+    const long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const long h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+bool contains(const xtest::Rect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+struct StraddleCase {
+    const char* name;
+    std::vector<std::string> xrandr;  // what makes the monitors
+    xtest::Rect left, right;          // the two monitors
+    int onTheLeft;                    // how much of the window's width the left monitor shows
+    int top;                          // where the window's client area begins
+    bool rightShowsMost;
+};
+void PrintTo(const StraddleCase& c, std::ostream* out) { *out << c.name; }
+
+class StraddlingTwoMonitors : public ::testing::TestWithParam<StraddleCase> {};
+
+// The restored main window straddles the seam of two monitors when the win message opens: the
+// message opens centred on the monitor that shows most of the window. That is not always the one
+// of the window's top-left corner, nor the one of its centre.
+TEST_P(StraddlingTwoMonitors, TheWinMessageOpensOnTheMonitorThatShowsMostOfTheWindow) {
+    const StraddleCase& c = GetParam();
+    xtest::DummyXorg server;
+    if (!server.ok()) GTEST_SKIP() << server.whyNot();
+    for (const std::string& arguments : c.xrandr) ASSERT_TRUE(server.xrandr(arguments)) << arguments;
+    xtest::Client x(server.display());
+    ASSERT_TRUE(xtest::waitUntil([&] { return screenNow(x).width == c.right.x + c.right.width; }));
+    xtest::GameProcess game(QUORRIN_GAME, QUORRIN_GAME_DIR, launchOn(server.display()));
+    auto main = x.waitForWindow(game.pid(), kCaption);
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.hasState(*main, "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+    x.activate(*main);
+    Duelists duel(x, game, *main);
+    ASSERT_TRUE(duel.meetInTheCorner()) << "the teapots never came to rest in the corner";
+
+    // Restored, and moved until its client area begins `onTheLeft` pixels left of the seam.
+    x.setMaximized(*main, false);
+    ASSERT_TRUE(xtest::waitUntil([&] { return !x.hasState(*main, "_NET_WM_STATE_MAXIMIZED_HORZ"); }));
+    const int seam = c.right.x;
+    auto placed = [&] {
+        const xtest::Rect r = x.clientRect(*main);
+        return r.x == seam - c.onTheLeft && r.y == c.top;
+    };
+    ASSERT_TRUE(xtest::waitUntil([&] {
+        if (placed()) return true;
+        // Where a move asked for puts the client area depends on the frame: the next move makes up
+        // the difference.
+        const xtest::Rect r = x.clientRect(*main);
+        const xtest::Rect outer = outerRect(x, *main);
+        x.xdotool("windowmove " + std::to_string(*main) + " " + std::to_string(outer.x + seam - c.onTheLeft - r.x) +
+                  " " + std::to_string(outer.y + c.top - r.y));
+        return xtest::waitUntil(placed, 1s);
+    }, 20s)) << "the window straddles the seam";
+    const xtest::Rect window = x.clientRect(*main);
+    const long onLeft = shownOn(window, c.left), onRight = shownOn(window, c.right);
+    ASSERT_GT(onLeft, 0);
+    ASSERT_GT(onRight, 0);
+    ASSERT_EQ(onRight > onLeft, c.rightShowsMost) << onLeft << " pixels on the left, " << onRight << " on the right";
+    ASSERT_TRUE(contains(c.left, window.x, window.y)) << "the top-left corner on the left monitor";
+    ASSERT_TRUE(contains(c.right, window.x + window.width / 2, window.y + window.height / 2))
+        << "the centre on the right monitor";
+    x.activate(*main);
+
+    ASSERT_TRUE(duel.fire("space", 1)) << "the right teapot's win message";
+    std::vector<Window> boxes = boxesOf(x, game.pid());
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.frameExtents(boxes[0]).top > 0; }, 5s)) << "framed";
+    const xtest::Rect& most = c.rightShowsMost ? c.right : c.left;
+    EXPECT_TRUE(centredOn(outerRect(x, boxes[0]), most)) << "on the " << (c.rightShowsMost ? "right" : "left");
+
+    x.xdotool("key Return");
+    ASSERT_TRUE(xtest::waitUntil([&] { return boxesOf(x, game.pid()).empty(); }, 5s));
+    x.activate(*main);
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, StraddlingTwoMonitors,
+    ::testing::Values(
+        // Side by side, of one height: most of the window on the right one, its top-left corner on
+        // the left one.
+        StraddleCase{"MostOnTheRight",
+                     {"--addmode DUMMY1 1024x768",
+                      "--output DUMMY0 --mode 1024x768 --output DUMMY1 --mode 1024x768 --right-of DUMMY0"},
+                     {0, 0, 1024, 768},
+                     {1024, 0, 1024, 768},
+                     100,
+                     200,
+                     true},
+        // One output split into a tall monitor and a short one beside it: the window's centre lies
+        // on the short one, but the tall one shows more of it.
+        StraddleCase{"MostOnTheLeftCentreOnTheRight",
+                     {"--addmode DUMMY0 1920x1080", "--output DUMMY0 --mode 1920x1080",
+                      "--setmonitor left 960/254x1080/286+0+0 DUMMY0", "--setmonitor right 960/254x400/106+960+0 none"},
+                     {0, 0, 960, 1080},
+                     {960, 0, 960, 400},
+                     200,
+                     200,
+                     false}),
+    [](const ::testing::TestParamInfo<StraddleCase>& info) { return std::string(info.param.name); });
 
 // The screen shrinks under an open box (the error box of a launch without textures, centred on the
 // large screen, lies beyond the small one's edge): the box comes back onto the screen, centred, and

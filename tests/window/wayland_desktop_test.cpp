@@ -191,6 +191,40 @@ protected:
         return still;
     }
 
+    // Runs `drive` in a small window, as the X11 tests drive to a hit (small_window.h): the game's
+    // window floated at the restored window's size (451 x 316, its frame included), then tiled
+    // again at the size it had. Each time it waits for the duel drawn at the window's size and at
+    // rest.
+    bool inASmallWindow(const std::function<bool()>& drive) const {
+        const wtest::Rect large = mainWindow().client;
+        const std::string game = "[pid=" + std::to_string(game_->pid()) + "] ";
+        auto drawnAtRest = [&](const std::function<bool(const wtest::Window&)>& placed) {
+            return waitUntil([&] {
+                const wtest::Window w = mainWindow();
+                if (!placed(w)) return false;
+                const wtest::Image image = desktop_.capture(w.client);
+                return image.width == w.client.width && count(image, viewOf(image, true), isTeapotSkin) > 20 &&
+                       differing(image, desktop_.capture(w.client), {0, 0, image.width, image.height}) == 0;
+            }, 30s, 50ms);
+        };
+        if (!desktop_.command(game + "floating enable, resize set 451 316") ||
+            !drawnAtRest([&](const wtest::Window& w) {
+                return w.floating && w.client.width < 451 && w.client.height < 316 && w.client.width > 400;
+            })) {
+            const wtest::Window w = mainWindow();
+            ADD_FAILURE() << "the window never came to rest at 451 x 316: it is " << w.client.width << " x "
+                          << w.client.height << (w.floating ? ", floating" : ", tiled");
+            return false;
+        }
+        const bool driven = drive();
+        if (!desktop_.command(game + "floating disable") ||
+            !drawnAtRest([&](const wtest::Window& w) { return !w.floating && w.client == large; })) {
+            ADD_FAILURE() << "the window never came back to rest at its " << large.width << " x " << large.height;
+            return false;
+        }
+        return driven;
+    }
+
     wtest::WaylandDesktop desktop_;
     xtest::TempDir logs_;
     std::optional<xtest::GameProcess> game_;
@@ -289,9 +323,12 @@ TEST_P(WaylandWinMessage, AHitOpensTheMessageAndTheKeyClosesIt) {
     ASSERT_NO_FATAL_FAILURE(launchAndPlay({{"WAYLAND_DEBUG", "1"}}));
     const double rate = ticksPerSecond();
     ASSERT_GT(rate, 5);
-    // About 45 degrees: between 0 and 90 both drive into the same corner.
-    hold({"a", "Left"}, std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / rate)));
-    ASSERT_TRUE(holdUntilStill({"w", "Up"}, 120s)) << "the teapots never came to rest in the corner";
+    // About 45 degrees: between 0 and 90 both drive into the same corner (in a small window).
+    ASSERT_TRUE(inASmallWindow([&] {
+        const double smallRate = ticksPerSecond();  // the pace in the small window
+        hold({"a", "Left"}, std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / smallRate)));
+        return smallRate > 5 && holdUntilStill({"w", "Up"}, 120s);
+    })) << "the teapots never came to rest in the corner";
 
     bool opened = false;
     {
@@ -329,8 +366,11 @@ TEST_F(WaylandGame, TwoHitsStackTheirMessagesAndEachClosesInTurn) {
     ASSERT_NO_FATAL_FAILURE(launchAndPlay({{"WAYLAND_DEBUG", "1"}}));
     const double rate = ticksPerSecond();
     ASSERT_GT(rate, 5);
-    hold({"a", "Left"}, std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / rate)));
-    ASSERT_TRUE(holdUntilStill({"w", "Up"}, 120s)) << "the teapots never came to rest in the corner";
+    ASSERT_TRUE(inASmallWindow([&] {
+        const double smallRate = ticksPerSecond();  // the pace in the small window
+        hold({"a", "Left"}, std::chrono::milliseconds(static_cast<long>(1000.0 * 45 / smallRate)));
+        return smallRate > 5 && holdUntilStill({"w", "Up"}, 120s);
+    })) << "the teapots never came to rest in the corner";
 
     bool stacked = false;
     {
