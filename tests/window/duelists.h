@@ -30,11 +30,12 @@ public:
     // Both teapots turn to about 45 degrees (a degree a tick) and drive into the far corner until
     // neither view changes, in the small window; the window then has its size and place again.
     bool meetInTheCorner() const {
-        return xtest::waitForFirstFrame(x_, window_) && playing::inASmallWindow(x_, window_, [&] {
-                   return playing::holdForTicks(x_, window_, "a Left", 45) &&
-                          playing::holdUntilStill(x_, window_, "w Up", std::chrono::seconds(90));
-               });
+        return xtest::waitForFirstFrame(x_, window_) && playing::inASmallWindow(x_, window_, [&] { return drive(); });
     }
+
+    // The same drive at the size the window has: for a window manager that tiles its windows (i3),
+    // which keeps a window at the size of its tile whatever the window asks.
+    bool meetInTheCornerAtItsSize() const { return xtest::waitForFirstFrame(x_, window_) && drive(); }
 
     // Presses fire keys while the game is stopped between ticks, so that one tick takes them all up
     // (a stop between its two polls of the input would split them over two), and waits for `boxes`
@@ -50,6 +51,11 @@ public:
     }
 
 private:
+    bool drive() const {
+        return playing::holdForTicks(x_, window_, "a Left", 45) &&
+               playing::holdUntilStill(x_, window_, "w Up", std::chrono::seconds(90));
+    }
+
     const xtest::Client& x_;
     xtest::GameProcess& game_;
     Window window_;

@@ -300,7 +300,7 @@ TEST(I3, AFocusHandBackToABoxOnAHiddenWorkspaceIsLetGo) {
     ASSERT_TRUE(xtest::waitUntil([&] { return x.inputFocus() == *main; }, 5s));
     std::this_thread::sleep_for(300ms);
     Duelists duel(x, game, *main);
-    ASSERT_TRUE(duel.meetInTheCorner()) << "the teapots never came to rest in the corner";
+    ASSERT_TRUE(duel.meetInTheCornerAtItsSize()) << "the teapots never came to rest in the corner";
     ASSERT_TRUE(duel.fire("space", 1)) << "the right teapot's win message";
     Window box = x.windowsOf(game.pid(), kTitle).at(0);
     auto i3msg = [&](const std::string& command) {
