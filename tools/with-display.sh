@@ -22,9 +22,12 @@ if [ -r /etc/xdg/openbox/rc.xml ]; then
 fi
 
 # start_display N: starts Xvfb and openbox as display N of this run; $display is then its name.
+# -noreset: an X server resets when its last client leaves, closing the connections being opened
+# then; the check for the window manager (a client that comes and goes) would otherwise reset a
+# server whose openbox, slow to start on a busy machine, is still connecting, and openbox fails.
 start_display() {
   mkfifo "$workdir/displayfd$1"
-  Xvfb -displayfd 3 -screen 0 "${QUORRIN_SCREEN:-1280x720x24}" -nolisten tcp +extension DAMAGE \
+  Xvfb -displayfd 3 -noreset -screen 0 "${QUORRIN_SCREEN:-1280x720x24}" -nolisten tcp +extension DAMAGE \
     3>"$workdir/displayfd$1" >"$workdir/xvfb$1.log" 2>&1 &
   pids="$pids $!"
   read -r number <"$workdir/displayfd$1"

@@ -36,8 +36,10 @@ bool windowManagerReady(Display* display) {
 XServer::XServer(const XServerOptions& options) {
     int ready[2];
     if (pipe(ready) != 0) return;
-    std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", options.screen,
-                                     "-nolisten", "tcp", "+extension", "DAMAGE"};
+    // -noreset: a server resets when its last client leaves, closing the connections being opened
+    // then, such as a window manager's that a short-lived check of the server races.
+    std::vector<std::string> args = {"Xvfb",  "-displayfd", std::to_string(ready[1]), "-noreset", "-screen", "0",
+                                     options.screen, "-nolisten", "tcp", "+extension", "DAMAGE"};
     if (!options.secondScreen.empty()) args.insert(args.end(), {"-screen", "1", options.secondScreen});
     if (!options.glx) args.insert(args.end(), {"-extension", "GLX"});
     server_ = spawnChild(args, "", ready[1]);
