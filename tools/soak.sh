@@ -1,9 +1,10 @@
 #!/bin/sh
-# tools/soak.sh MINUTES: builds the game with AddressSanitizer + UndefinedBehaviorSanitizer and plays
-# it for MINUTES under Xvfb and openbox with random input from both players (tests/window/
-# soak_player.cpp), sampling (and printing) its resident memory and open files every 10 s. Fails on any sanitizer
-# report, on resident memory growing more than QUORRIN_SOAK_GROWTH_MB (default 64) beyond the first
-# sample, or on an exit status other than 0. Ends with a short summary.
+# tools/soak.sh MINUTES: builds the game with AddressSanitizer + UndefinedBehaviorSanitizer and
+# plays it for MINUTES under Xvfb and openbox (a screen of 640 x 480, QUORRIN_SOAK_SCREEN) with
+# random input from both players (tests/window/soak_player.cpp), sampling (and printing) its
+# resident memory and open files every 10 s. Fails on any sanitizer report, on resident memory
+# growing more than QUORRIN_SOAK_GROWTH_MB (default 64) beyond the first sample, or on an exit
+# status other than 0. Ends with a short summary.
 set -eu
 cd "$(dirname "$0")/.."
 [ $# -ge 1 ] || { echo "usage: $0 MINUTES" >&2; exit 2; }
@@ -17,7 +18,9 @@ if [ -z "${QUORRIN_SOAK_ON_DISPLAY:-}" ]; then
   cmake --build --preset asan -j"$jobs" --target quorrin textures soak_player >build-asan/soak-build.log 2>&1 ||
     { cat build-asan/soak-build.log; exit 1; }
   export QUORRIN_SOAK_ON_DISPLAY=1
-  exec tools/with-display.sh "$0" "$@"
+  # One display, and a small one: the game plays the same at any size, and the drawing of a large
+  # frame a tick only takes the processors from the builds and tests that run beside the soak.
+  QUORRIN_TEST_DISPLAY_COUNT=1 QUORRIN_SCREEN=${QUORRIN_SOAK_SCREEN:-640x480x24} exec tools/with-display.sh "$0" "$@"
 fi
 
 growth_mb=${QUORRIN_SOAK_GROWTH_MB:-64}
