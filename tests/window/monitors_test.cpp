@@ -66,6 +66,24 @@ xtest::Rect outerRect(const xtest::Client& x, Window w) {
                                          << ", bottom " << bottom;
 }
 
+// The right teapot fires at the left one, which stands on the same spot: its win message opens,
+// framed and centred on `monitor` (`where` says which, for the failure's message); Return closes it,
+// and Escape then ends the game with status 0.
+void expectTheWinMessageCentredOn(const xtest::Client& x, const Duelists& duel, xtest::GameProcess& game,
+                                  Window main, const xtest::Rect& monitor, const char* where) {
+    ASSERT_TRUE(duel.fire("space", 1)) << "the right teapot's win message";
+    std::vector<Window> boxes = boxesOf(x, game.pid());
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_TRUE(xtest::waitUntil([&] { return x.frameExtents(boxes[0]).top > 0; }, 5s)) << "framed";
+    EXPECT_TRUE(centredOn(outerRect(x, boxes[0]), monitor)) << where;
+
+    x.xdotool("key Return");
+    ASSERT_TRUE(xtest::waitUntil([&] { return boxesOf(x, game.pid()).empty(); }, 5s));
+    x.activate(main);
+    x.xdotool("key Escape");
+    EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
 struct MonitorsCase {
     const char* name;
     std::vector<std::string> xrandr;  // what makes the monitors
@@ -98,17 +116,7 @@ TEST_P(TwoMonitors, TheWinMessageOpensOnTheMonitorOfTheMaximisedGame) {
 
     Duelists duel(x, game, *main);
     ASSERT_TRUE(duel.meetInTheCorner()) << "the teapots never came to rest in the corner";
-    ASSERT_TRUE(duel.fire("space", 1)) << "the right teapot's win message";
-    std::vector<Window> boxes = boxesOf(x, game.pid());
-    ASSERT_EQ(boxes.size(), 1u);
-    ASSERT_TRUE(xtest::waitUntil([&] { return x.frameExtents(boxes[0]).top > 0; }, 5s)) << "framed";
-    EXPECT_TRUE(centredOn(outerRect(x, boxes[0]), right));
-
-    x.xdotool("key Return");
-    ASSERT_TRUE(xtest::waitUntil([&] { return boxesOf(x, game.pid()).empty(); }, 5s));
-    x.activate(*main);
-    x.xdotool("key Escape");
-    EXPECT_EQ(game.waitForExit(10s), 0);
+    expectTheWinMessageCentredOn(x, duel, game, *main, right, "on the right");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,18 +202,8 @@ TEST_P(StraddlingTwoMonitors, TheWinMessageOpensOnTheMonitorThatShowsMostOfTheWi
         << "the centre on the right monitor";
     x.activate(*main);
 
-    ASSERT_TRUE(duel.fire("space", 1)) << "the right teapot's win message";
-    std::vector<Window> boxes = boxesOf(x, game.pid());
-    ASSERT_EQ(boxes.size(), 1u);
-    ASSERT_TRUE(xtest::waitUntil([&] { return x.frameExtents(boxes[0]).top > 0; }, 5s)) << "framed";
-    const xtest::Rect& most = c.rightShowsMost ? c.right : c.left;
-    EXPECT_TRUE(centredOn(outerRect(x, boxes[0]), most)) << "on the " << (c.rightShowsMost ? "right" : "left");
-
-    x.xdotool("key Return");
-    ASSERT_TRUE(xtest::waitUntil([&] { return boxesOf(x, game.pid()).empty(); }, 5s));
-    x.activate(*main);
-    x.xdotool("key Escape");
-    EXPECT_EQ(game.waitForExit(10s), 0);
+    expectTheWinMessageCentredOn(x, duel, game, *main, c.rightShowsMost ? c.right : c.left,
+                                 c.rightShowsMost ? "on the right" : "on the left");
 }
 
 INSTANTIATE_TEST_SUITE_P(
